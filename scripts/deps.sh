@@ -4,22 +4,57 @@
 set -euo pipefail
 
 PACKAGES=(
+  # build: compilers, Qt, and every library the programs and tests link (zlib comes in
+  # through libxlsxwriter's static link line; a bare system lacks it)
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
-  libserialport-dev libxlsxwriter-dev libicu-dev
+  libserialport-dev libxlsxwriter-dev libicu-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
+  # Qt's own dialog texts in Russian
+  qt6-translations-l10n
+  # tests: locales to run under, a display with a window manager, input through it
+  locales xvfb xauth xdotool openbox imagemagick
   fonts-liberation2 fonts-dejavu
   poppler-utils python3-openpyxl python3-xlrd
+  # packaging checks
   desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
+  # fuzzing and sanitizers
   clang libclang-rt-14-dev
 )
+
+# Locales the suite runs under: a comma-decimal Russian one (the users') and German.
+LOCALES=(ru_RU.UTF-8 de_DE.UTF-8 en_US.UTF-8)
+
+missing_locales() {
+  local have
+  have=$(locale -a 2>/dev/null | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/')
+  for loc in "${LOCALES[@]}"; do
+    grep -qx "$(echo "$loc" | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/')" <<<"$have" || echo "$loc"
+  done
+}
+
+generate_locales() {
+  local todo
+  todo=$(missing_locales)
+  [ -z "$todo" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing locales ($todo). Generate them with: sudo locale-gen $todo" >&2
+    return 1
+  fi
+  for loc in $todo; do
+    grep -q "^$loc UTF-8" /etc/locale.gen 2>/dev/null || echo "$loc UTF-8" >>/etc/locale.gen
+  done
+  locale-gen >/dev/null
+}
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  generate_locales
+  exit 0
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "Missing packages. Install them with:" >&2
@@ -32,3 +67,4 @@ if ! apt-get install -y --no-install-recommends "${missing[@]}"; then
   apt-get update
   apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+generate_locales
