@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include "output/export_steps.h"
 #include "platform/cp1251.h"
@@ -13,7 +14,22 @@
 namespace rz47 {
 namespace {
 
-// UTF-8 of every Windows-1251 byte, built once.
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// True when `text` holds "_xHHHH_" (hex digits in either case) at `at`: the form in
+// which a workbook stores a character XML cannot carry, and which readers decode
+// wherever it appears.
+bool StartsEscapeForm(std::string_view text, std::size_t at) {
+  constexpr std::size_t kLength = 7;
+  if (text.size() - at < kLength || text[at] != '_' || text[at + 1] != 'x' || text[at + 6] != '_') return false;
+  return IsHexDigit(text[at + 2]) && IsHexDigit(text[at + 3]) && IsHexDigit(text[at + 4]) && IsHexDigit(text[at + 5]);
+}
+
+// UTF-8 of every Windows-1251 byte, built once. The writer library escapes the
+// characters XML cannot carry but leaves a literal "_xHHHH_" as it is, which a
+// reader would then decode; its underscore is written as the escape of "_"
+// itself, "_x005F_". Every such underscore counts, also one that closes the
+// previous form ("_x005F_x000D_").
 struct Utf8Table {
   std::array<std::array<char, 4>, 256> bytes{};
   std::array<unsigned char, 256> length{};
@@ -25,9 +41,14 @@ struct Utf8Table {
     }
   }
   void Convert(std::string_view cp1251, std::string& out) const {
+    static constexpr std::string_view kEscapedUnderscore = "_x005F_";
     out.clear();
-    for (char c : cp1251) {
-      const auto b = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < cp1251.size(); ++i) {
+      if (StartsEscapeForm(cp1251, i)) {
+        out.append(kEscapedUnderscore);
+        continue;
+      }
+      const auto b = static_cast<unsigned char>(cp1251[i]);
       out.append(bytes[b].data(), length[b]);
     }
   }

@@ -4,7 +4,8 @@ and prints what the tests compare, one fact a line, tab-separated, UTF-8:
 
   cells PATH         sheet NAME ROWS COLS, then cell ROW COL TYPE CENTRED VALUE
                      for every non-empty cell (ROW and COL from 0; TYPE "s" for a
-                     string; VALUE with \\ \t \n \r escaped)
+                     string; VALUE with \\ \t \n \r escaped; .xlsx text
+                     with its _xHHHH_ escapes decoded as a spreadsheet does)
   columns PATH       sheet NAME, then col INDEX WIDTH CENTRED for the given columns
                      (WIDTH in character units; COUNT columns from argument 3)
   summary PATH       sheet NAME ROWS COLS only
@@ -44,6 +45,13 @@ def xls_cells(path, with_cells):
                 out("cell", r, c, kind, centred, esc(str(cell.value)))
 
 
+def xlsx_text(value):
+    # openpyxl hands cell text over as stored; a spreadsheet application decodes
+    # the _xHHHH_ escapes (ST_Xstring) first, left to right.
+    from openpyxl.utils.escape import unescape
+    return unescape(value) if isinstance(value, str) else value
+
+
 def xlsx_cells(path, with_cells):
     import openpyxl
     book = openpyxl.load_workbook(path, read_only=True)
@@ -57,7 +65,7 @@ def xlsx_cells(path, with_cells):
                     continue
                 kind = "s" if cell.data_type in ("s", "inlineStr") and isinstance(cell.value, str) else "t" + cell.data_type
                 centred = int(cell.alignment is not None and cell.alignment.horizontal == "center")
-                out("cell", r, c, kind, centred, esc(str(cell.value)))
+                out("cell", r, c, kind, centred, esc(str(xlsx_text(cell.value))))
 
 
 def columns(path, count):

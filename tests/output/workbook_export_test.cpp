@@ -88,6 +88,12 @@ TEST_P(WorkbookContentTest, EveryCellIsItsTextAsAString) {
   grid.SetCell(3, 7, "");                              // an empty cell stays empty
   grid.SetCell(5, 8, std::string(300, 'W'));           // a long text
   grid.SetCell(5, 9, Cp("табуляция\tвнутри"));
+  // Texts shaped like the workbook's own escapes for characters XML cannot hold.
+  grid.SetCell(5, 10, "x_x000D_y");
+  grid.SetCell(5, 11, "_x005F_");
+  grid.SetCell(5, 12, "_x005F_x000D_");                // escapes sharing an underscore
+  grid.SetCell(5, 13, "_x00e9_ _X0041_ _x12G4_ _x41_"); // lower-case hex; three that are no escapes
+  grid.SetCell(5, 14, "a\rb\x01" "c");                // characters XML cannot hold
   TempFolder folder;
   const std::filesystem::path file = folder / (std::string("t") + Extension(format));
   const std::string prefix = language.lang == 0 ? kPrefixRu : kPrefixEn;
