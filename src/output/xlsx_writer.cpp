@@ -84,13 +84,14 @@ ExportResult WriteXlsxWorkbook(const GridData& grid, const std::vector<SheetPlan
     lxw_worksheet* ws = workbook_add_worksheet(workbook.get(), text.c_str());
     if (ws == nullptr) return Failure(file, "bad sheet name");
 
-    // Widths and the centred format go on whole columns, so the block's empty
-    // last column and last row are fitted and centred too.
+    // Widths go on the block's columns. The centring goes on the written cells: a
+    // column format here would reach down to the sheet's last row (1,048,576),
+    // far past the block.
     const std::vector<double> widths = FitSheetColumns(grid, sheet, blockCols);
     if (!ticker.Step(sheet.rowCount)) return {ExportStatus::Cancelled, {}};
     for (int c = 0; c < blockCols; ++c) {
       lxw_error err = worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                           widths[c], centred);
+                                           widths[c], nullptr);
       if (err != LXW_NO_ERROR) return Failure(file, lxw_strerror(err));
     }
 

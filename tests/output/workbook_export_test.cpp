@@ -38,6 +38,11 @@ std::vector<ReadCell> ExpectedCells(const GridData& grid, int firstRow, int rowC
   return cells;
 }
 
+// Whether a column format stays inside the exported block: an .xls sheet is exactly
+// the block's height, while an .xlsx column runs on to row 1,048,576, so there the
+// centring belongs on the cells (the content test checks that they carry it).
+bool ColumnFormatStaysInTheBlock(WorkbookFormat format) { return format == WorkbookFormat::Xls; }
+
 // Compares cell lists, reporting the first difference only.
 void ExpectSameCells(const std::vector<ReadCell>& expected, const std::vector<ReadCell>& actual,
                      const std::string& sheet) {
@@ -108,7 +113,7 @@ TEST_P(WorkbookContentTest, EveryCellIsItsTextAsAString) {
   EXPECT_EQ(sheets[0].cells[1].value, Cp1251ToUtf8(Text(kColumns[1].heading, language.lang)));
 }
 
-TEST_P(WorkbookContentTest, ColumnsAreFittedAndCentredAcrossTheBlock) {
+TEST_P(WorkbookContentTest, ColumnsAreFittedAndCentredNoFurtherThanTheBlock) {
   const auto [format, language] = GetParam();
   GridData grid = MakeMeasurementGrid(5, language.lang);
   grid.SetCell(5, 3, std::string(60, 'x'));
@@ -124,7 +129,7 @@ TEST_P(WorkbookContentTest, ColumnsAreFittedAndCentredAcrossTheBlock) {
   for (int c = 0; c < blockCols; ++c) {
     SCOPED_TRACE("column " + std::to_string(c));
     ASSERT_TRUE(cols[c].present);
-    EXPECT_TRUE(cols[c].centred);
+    EXPECT_EQ(cols[c].centred, ColumnFormatStaysInTheBlock(format));
     std::size_t widest = 0;
     for (int r = 0; r < grid.RowCount(); ++r) widest = std::max(widest, Cp1251ToUtf16(grid.Cell(c, r)).size());
     if (widest == 0) {
@@ -156,7 +161,8 @@ TEST_P(WorkbookExportTest, NineColumnsAreAllExported) {
   ExpectSameCells(ExpectedCells(grid, 0, grid.RowCount()), sheets[0].cells, sheets[0].name);
   const std::vector<ReadColumns> cols = ReadWorkbookColumns(Target(), 10);
   ASSERT_EQ(cols.size(), 1u);
-  EXPECT_TRUE(cols[0].columns[9].present && cols[0].columns[9].centred);
+  EXPECT_TRUE(cols[0].columns[9].present);
+  EXPECT_EQ(cols[0].columns[9].centred, ColumnFormatStaysInTheBlock(GetParam()));
 }
 
 TEST_P(WorkbookExportTest, TableOf65535RowsFillsOneSheet) {
