@@ -15,8 +15,6 @@
 namespace rz47 {
 
 void BMTreadUSB::Connect() {
-  // Searching for the gauge may take long; it must not take time from the machine.
-  SetPriority(ThreadPriority::Idle);
   if (Cancelled()) {
     LinkStep = StepClose;
     return;
@@ -82,7 +80,6 @@ void BMTreadUSB::CloseFailedConfiguration() {
 }
 
 void BMTreadUSB::ReadVersion() {
-  SetPriority(ThreadPriority::Normal);
   if (!Purge()) return;
   std::array<std::uint8_t, kVersionSize> payload{};
   switch (Transfer(Command::Version, 0, payload)) {
@@ -130,7 +127,6 @@ void BMTreadUSB::CloseLink() {
     LinkStatus = StatusNoLink;
     HandOver();
   }
-  SetPriority(ThreadPriority::Idle);
   Terminate();
 }
 

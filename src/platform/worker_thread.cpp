@@ -7,13 +7,6 @@
 
 namespace rz47 {
 
-bool SetCurrentThreadPriority(ThreadPriority priority) {
-  sched_param param{};
-  param.sched_priority = 0;  // the only value both time-sharing classes accept
-  const int policy = priority == ThreadPriority::Idle ? SCHED_IDLE : SCHED_OTHER;
-  return pthread_setschedparam(pthread_self(), policy, &param) == 0;
-}
-
 ThreadPriority CurrentThreadPriority() {
   int policy = SCHED_OTHER;
   sched_param param{};

@@ -6,8 +6,10 @@
 // flag that Execute polls through Terminated. WaitFor joins the thread.
 //
 // Threads: Start, Terminate, Terminated, Finished and WaitFor may be called from any
-// thread; SetPriority changes the priority of the calling thread and is meant to be
-// called by Execute itself. No exception leaves Execute: one that escapes is kept and
+// thread. The worker runs in the ordinary scheduling class throughout: an unprivileged
+// thread that drops to SCHED_IDLE may never come back (EPERM under the default
+// RLIMIT_NICE), and every transfer would then wait behind any busy process. Waiting
+// for a gauge is made cheap by pausing between passes instead. No exception leaves Execute: one that escapes is kept and
 // reported by EscapedError after the thread has finished.
 //
 // The destructor joins a started thread; a subclass must make its Execute end
@@ -25,9 +27,7 @@ enum class ThreadPriority {
   Normal,  // the ordinary time-sharing class (SCHED_OTHER)
 };
 
-// Sets the calling thread's scheduling class. Returns false when the system refuses
-// (an unprivileged thread may not leave SCHED_IDLE unless RLIMIT_NICE allows it).
-bool SetCurrentThreadPriority(ThreadPriority priority);
+// The calling thread's scheduling class.
 ThreadPriority CurrentThreadPriority();
 
 class WorkerThread {
@@ -52,9 +52,6 @@ class WorkerThread {
 
  protected:
   virtual void Execute() = 0;
-  // Sets the priority of the worker's own thread; call from Execute only.
-  bool SetPriority(ThreadPriority priority) { return SetCurrentThreadPriority(priority); }
-
  private:
   void Run();
 

@@ -279,25 +279,15 @@ TEST(Close, PurgeThatKeepsFailingEndsTheSessionWithCheckConnectionShown) {
   EXPECT_EQ(run.log.label, "Проверьте подключение");
 }
 
-// Whether this process may move a thread back from idle to normal priority.
-bool CanLeaveIdlePriority() {
-  bool ok = false;
-  std::thread([&] { ok = SetCurrentThreadPriority(ThreadPriority::Idle) && SetCurrentThreadPriority(ThreadPriority::Normal); }).join();
-  return ok;
-}
-
-TEST(Priority, IdleWhileSearchingAndReadingMaterialsNormalFromVersionOn) {
+// An ordinary user's thread cannot leave the idle class once in it, so no step may
+// enter it: searching, the materials, the transfers and the close all run as normal.
+TEST(Priority, EveryCallOfASessionRunsAtNormalPriority) {
   SessionRun run;
   run.gauge->archive = {MakeArchiveRecord({})};
   run.Run(JobReadArchive, true);
   const auto calls = run.gauge->Calls();
-  const auto version = std::find_if(calls.begin(), calls.end(), [](const LinkCall& c) { return c.command == kVersion; });
-  ASSERT_NE(version, calls.end());
-  // The Version step's purge precedes its frame.
-  const auto versionStep = version - 1;
-  for (auto it = calls.begin(); it != versionStep; ++it) EXPECT_EQ(it->priority, ThreadPriority::Idle) << it->name;
-  if (!CanLeaveIdlePriority()) GTEST_SKIP() << "this system keeps unprivileged threads idle";
-  for (auto it = versionStep; it != calls.end(); ++it) EXPECT_EQ(it->priority, ThreadPriority::Normal) << it->name;
+  ASSERT_FALSE(calls.empty());
+  for (const LinkCall& call : calls) EXPECT_EQ(call.priority, ThreadPriority::Normal) << call.name;
 }
 
 TEST(AllocationFailure, NodeListThatCannotBeAllocatedIsReported) {

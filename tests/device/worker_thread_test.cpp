@@ -1,5 +1,5 @@
 // The worker base: runs Execute once started, ends on Terminate, keeps an escaped
-// exception, sets its own priority.
+// exception, keeps the ordinary priority.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,12 +13,11 @@ namespace {
 class LoopWorker : public WorkerThread {
  public:
   std::atomic<int> passes{0};
-  ThreadPriority seen = ThreadPriority::Normal;
+  ThreadPriority seen = ThreadPriority::Idle;
   bool throwAfterStart = false;
 
  protected:
   void Execute() override {
-    SetPriority(ThreadPriority::Idle);
     seen = CurrentThreadPriority();
     if (throwAfterStart) throw std::runtime_error("device gone");
     while (!Terminated()) ++passes;
@@ -35,9 +34,7 @@ TEST(WorkerThread, NothingRunsBeforeStartAndTerminateEndsTheLoop) {
   worker.WaitFor();
   EXPECT_TRUE(worker.Finished());
   EXPECT_TRUE(worker.EscapedError().empty());
-  EXPECT_EQ(worker.seen, ThreadPriority::Idle);
-  // The caller's own thread keeps its priority.
-  EXPECT_EQ(CurrentThreadPriority(), ThreadPriority::Normal);
+  EXPECT_EQ(worker.seen, ThreadPriority::Normal);
 }
 
 TEST(WorkerThread, AnExceptionStaysOnTheWorkerAndIsKept) {
