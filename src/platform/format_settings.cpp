@@ -179,8 +179,29 @@ FormatSettings MakeFormatSettings(std::string_view shortDatePattern, char decima
     }
   }
   fs.decimalSeparator = decimalSeparator;
-  fs.longTimeFormat = longTimePattern.empty() ? "hh:mm:ss" : std::string(longTimePattern);
+  fs.longTimeFormat = WithoutTimeZone(longTimePattern);
+  if (fs.longTimeFormat.empty()) fs.longTimeFormat = "hh:mm:ss";
   return fs;
+}
+
+std::string WithoutTimeZone(std::string_view pattern) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size();) {
+    if (pattern[i] == '\'') {
+      std::size_t close = pattern.find('\'', i + 1);
+      close = close == std::string_view::npos ? pattern.size() : close + 1;
+      out.append(pattern.substr(i, close - i));
+      i = close;
+    } else if (pattern[i] == 't') {
+      while (!out.empty() && out.back() == ' ') out.pop_back();
+      i += RunLength(pattern, i);
+      while (i < pattern.size() && pattern[i] == ' ') ++i;
+      if (!out.empty() && i < pattern.size()) out.push_back(' ');
+    } else {
+      out.push_back(pattern[i++]);
+    }
+  }
+  return out;
 }
 
 bool IsValidDate(const CivilDate& d) {

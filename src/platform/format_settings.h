@@ -47,12 +47,16 @@ void SetFormatSettings(const FormatSettings& settings);
 
 // Settings for a short date pattern as a locale gives it. A pattern that names
 // months ("MMM", "MMMM") is replaced by the numeric "yyyy-MM-dd"; the date separator
-// is the first separator character of the pattern.
+// is the first separator character of the pattern. The long time pattern loses its
+// time-zone field ("t"): a zone name is no part of a time of day.
 FormatSettings MakeFormatSettings(std::string_view shortDatePattern, char decimalSeparator,
                                   std::string_view longTimePattern = "hh:mm:ss");
 
 bool IsValidDate(const CivilDate& date);
 bool IsValidTime(const TimeOfDay& time);
+
+// `pattern` without its unquoted time-zone fields ("t") and the blanks around them.
+std::string WithoutTimeZone(std::string_view pattern);
 
 // Days since 1970-01-01 (negative before); a strictly increasing key for dates.
 std::int64_t DaysFromCivil(const CivilDate& date);

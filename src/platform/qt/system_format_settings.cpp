@@ -4,15 +4,13 @@
 
 namespace rz47 {
 
-FormatSettings SystemFormatSettings() {
-  QLocale locale = QLocale::system();
+FormatSettings SystemFormatSettings() { return FormatSettingsForLocale(QLocale::system()); }
+
+FormatSettings FormatSettingsForLocale(const QLocale& locale) {
   QChar decimal = locale.decimalPoint().isEmpty() ? QChar('.') : locale.decimalPoint().at(0);
   char decimalSeparator = decimal.unicode() < 0x80 ? static_cast<char>(decimal.unicode()) : '.';
-  QString time = locale.timeFormat(QLocale::LongFormat);
-  // Time zone names in the long format ("t") are not a table value; keep h:mm:ss.
-  if (time.contains(QLatin1Char('t'))) time = locale.timeFormat(QLocale::ShortFormat) + ":ss";
   return MakeFormatSettings(locale.dateFormat(QLocale::ShortFormat).toStdString(), decimalSeparator,
-                            time.toStdString());
+                            locale.timeFormat(QLocale::LongFormat).toStdString());
 }
 
 void InstallSystemFormatSettings() { SetFormatSettings(SystemFormatSettings()); }
