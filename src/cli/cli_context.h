@@ -17,7 +17,7 @@ enum ExitCode : int {
 struct CliContext {
   std::vector<std::string> ports;  // --port PATH (repeatable), as given
   int lang = 0;                    // --lang ru|en
-  int timeoutSeconds = 60;         // --timeout SEC
+  int timeoutSeconds = 60;         // --timeout SEC; 0 waits without limit
   bool quiet = false;              // --quiet: no progress output
 };
 

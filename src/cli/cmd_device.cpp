@@ -163,6 +163,10 @@ int CmdDevices(CliContext& ctx, const Args& args) {
     for (const std::string& port : SplitPortList(env)) named.push_back(port);
   }
   const std::vector<SerialPortEntry> ports = BuildSerialPortList(EnumerateUsbSerialPorts(), named);
+  if (count == 0) {
+    std::fputs("rz47cli: no device found (is the gauge plugged in and switched on? --port PATH names a port)\n",
+               stderr);
+  }
   for (DWORD i = 0; i < count && i < nodes.size(); ++i) {
     const std::string description(nodes[i].Description, strnlen(nodes[i].Description, sizeof nodes[i].Description));
     std::string port = "-";

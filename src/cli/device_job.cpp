@@ -49,7 +49,8 @@ class InterruptGuard {
 // failure text, which is what the user is told when the job does not complete.
 class ConsoleTargets : public ProgressGaugeTarget, public StatusLabelTarget {
  public:
-  explicit ConsoleTargets(bool quiet) : quiet_(quiet), terminal_(isatty(STDERR_FILENO) == 1) {}
+  ConsoleTargets(bool quiet, int timeoutSeconds)
+      : quiet_(quiet), terminal_(isatty(STDERR_FILENO) == 1), timeoutSeconds_(timeoutSeconds) {}
   ~ConsoleTargets() override {
     if (drawn_) std::fputc('\n', stderr);
   }
@@ -70,6 +71,7 @@ class ConsoleTargets : public ProgressGaugeTarget, public StatusLabelTarget {
   void SetStatusText(const std::string& text) override {
     // Called inside a hand-over, while the worker waits: its status is stable.
     if (LinkStatus != StatusOk && !text.empty()) lastStatus_ = text;
+    if (LinkStatus == StatusNoLink && LinkStep == StepConnect) AnnounceWaiting();
     label_ = Cp1251ToUtf8(text);
     if (!quiet_ && terminal_) Draw();
   }
@@ -77,6 +79,25 @@ class ConsoleTargets : public ProgressGaugeTarget, public StatusLabelTarget {
   const std::string& LastStatus() const { return lastStatus_; }
 
  private:
+  // Searching may go on for the whole time-out with nothing else to show; say once
+  // what the program waits for, how long, and how to stop it (also with --quiet:
+  // this is a message, not progress).
+  void AnnounceWaiting() {
+    if (waitingAnnounced_) return;
+    waitingAnnounced_ = true;
+    if (drawn_) std::fputc('\n', stderr);
+    drawn_ = false;
+    drawnLength_ = 0;
+    if (timeoutSeconds_ > 0) {
+      std::fprintf(stderr,
+                   "rz47cli: waiting for a gauge to answer, for up to %d s (--timeout SEC changes it, "
+                   "--timeout 0 waits without limit); Ctrl+C stops\n",
+                   timeoutSeconds_);
+    } else {
+      std::fputs("rz47cli: waiting for a gauge to answer, without a time limit; Ctrl+C stops\n", stderr);
+    }
+  }
+
   void Draw() {
     constexpr int kWidth = 30;
     const int filled = percent_ * kWidth / 100;
@@ -98,6 +119,8 @@ class ConsoleTargets : public ProgressGaugeTarget, public StatusLabelTarget {
   std::string lastStatus_;
   std::size_t drawnLength_ = 0;
   bool drawn_ = false;
+  const int timeoutSeconds_;
+  bool waitingAnnounced_ = false;
 };
 
 }  // namespace
@@ -108,7 +131,7 @@ JobOutcome RunDeviceJob(const CliContext& ctx, LinkJobCode job, GridData* grid, 
   JobOutcome outcome;
   auto worker = std::make_shared<BMTreadUSB>();
   {
-    ConsoleTargets console(ctx.quiet);
+    ConsoleTargets console(ctx.quiet, ctx.timeoutSeconds);
     worker->SetTargets(&console, nullptr, &console, grid, image);
     LinkStep = StepConnect;
     LinkJob = job;
@@ -119,7 +142,7 @@ JobOutcome RunDeviceJob(const CliContext& ctx, LinkJobCode job, GridData* grid, 
       if (!cancelled && interruptRequested != 0) {
         outcome.interrupted = cancelled = true;
         CancelSession();
-      } else if (!cancelled && std::chrono::steady_clock::now() >= deadline) {
+      } else if (!cancelled && ctx.timeoutSeconds > 0 && std::chrono::steady_clock::now() >= deadline) {
         outcome.timedOut = cancelled = true;
         CancelSession();
       }

@@ -1,13 +1,18 @@
 // rz47cli: the command-line program on the same core as rz47.
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "cli/cli_context.h"
 #include "cli/commands.h"
+#include "platform/c_numeric_locale.h"
 #include "platform/cp1251.h"
 #include "platform/format_settings.h"
 #include "platform/message_box.h"
@@ -20,6 +25,9 @@ namespace {
 struct Command {
   std::string_view name;
   int (*run)(CliContext&, const Args&);
+  // Only painting the report needs Qt's GUI layer (fonts, a paint engine); every
+  // other command runs on the core alone, without a platform plugin.
+  bool paints = false;
 };
 
 constexpr std::array<Command, 9> kCommands{{
@@ -30,9 +38,27 @@ constexpr std::array<Command, 9> kCommands{{
     {"screenshot", CmdScreenshot},
     {"sort", CmdSort},
     {"export", CmdExport},
-    {"report", CmdReport},
+    {"report", CmdReport, true},
     {"copy", CmdCopy},
 }};
+
+// Runs a painting command inside a QGuiApplication on the offscreen platform.
+int RunWithGui(const Command& command, CliContext& ctx, const Args& args, int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt wants a private runtime folder; cron, ssh and containers often have none, and
+  // the report needs nothing from it, so a missing one is not worth a warning.
+  std::unique_ptr<QTemporaryDir> runtimeDir;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    runtimeDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/rz47cli-runtime-XXXXXX"));
+    if (runtimeDir->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+  }
+  QGuiApplication app(argc, argv);
+  // Qt has just set the C library's locale from the environment.
+  UseCNumericLocale();
+  const int code = command.run(ctx, args);
+  if (runtimeDir) qunsetenv("XDG_RUNTIME_DIR");
+  return code;
+}
 
 constexpr const char* kUsage =
     "usage: rz47cli [--port PATH]... [--lang ru|en] [--timeout SEC] [--quiet] COMMAND [ARGS]\n"
@@ -53,6 +79,7 @@ void PrintUsage(const std::string& utf8) {
 }
 
 int Main(int argc, char** argv) {
+  constexpr long kMaxTimeoutSeconds = 365L * 24 * 3600;
   CliContext ctx;
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
@@ -73,9 +100,9 @@ int Main(int argc, char** argv) {
     } else if (opt == "--timeout") {
       const char* v = value();
       char* end = nullptr;
-      long seconds = v != nullptr ? std::strtol(v, &end, 10) : 0;
-      if (v == nullptr || *end != '\0' || seconds <= 0) {
-        return PrintUsage("--timeout takes a positive number of seconds"), kExitUsage;
+      long seconds = v != nullptr ? std::strtol(v, &end, 10) : -1;
+      if (v == nullptr || *v == '\0' || *end != '\0' || seconds < 0 || seconds > kMaxTimeoutSeconds) {
+        return PrintUsage("--timeout takes a number of seconds (0 waits without limit)"), kExitUsage;
       }
       ctx.timeoutSeconds = static_cast<int>(seconds);
     } else if (opt == "--help") {
@@ -96,16 +123,12 @@ int Main(int argc, char** argv) {
     return kIdOk;
   });
   for (const Command& command : kCommands) {
-    if (command.name == name) return command.run(ctx, args);
+    if (command.name != name) continue;
+    return command.paints ? RunWithGui(command, ctx, args, argc, argv) : command.run(ctx, args);
   }
   return PrintUsage("unknown command " + std::string(name)), kExitUsage;
 }
 
 }  // namespace rz47::cli
 
-int main(int argc, char** argv) {
-  // Offscreen: the CLI renders reports and pictures without a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  return rz47::cli::Main(argc, argv);
-}
+int main(int argc, char** argv) { return rz47::cli::Main(argc, argv); }
