@@ -18,9 +18,14 @@ struct CliRun {
   std::string err;  // standard error
 };
 
-// Starts rz47cli with `args` (regional settings of en_US) and returns its pid; its
-// output goes nowhere.
-inline pid_t StartCli(const std::vector<std::string>& args, int outFd = -1, int errFd = -1) {
+// Changes to the child's environment after the defaults: "NAME=VALUE" sets, a bare
+// "NAME" removes.
+using EnvChanges = std::vector<std::string>;
+
+// Starts rz47cli with `args` (regional settings of en_US, offscreen, unless `env`
+// says otherwise) and returns its pid; its output goes nowhere.
+inline pid_t StartCli(const std::vector<std::string>& args, int outFd = -1, int errFd = -1,
+                      const EnvChanges& env = {}) {
   pid_t pid = ::fork();
   if (pid == 0) {
     int null = ::open("/dev/null", O_RDWR);
@@ -28,6 +33,11 @@ inline pid_t StartCli(const std::vector<std::string>& args, int outFd = -1, int 
     ::dup2(errFd >= 0 ? errFd : null, 2);
     ::setenv("LC_ALL", "en_US.UTF-8", 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (const std::string& change : env) {
+      const std::size_t eq = change.find('=');
+      if (eq == std::string::npos) ::unsetenv(change.c_str());
+      else ::setenv(change.substr(0, eq).c_str(), change.c_str() + eq + 1, 1);
+    }
     std::vector<char*> argv;
     std::string program = RZ47CLI;
     argv.push_back(program.data());
@@ -40,10 +50,10 @@ inline pid_t StartCli(const std::vector<std::string>& args, int outFd = -1, int 
   return pid;
 }
 
-inline CliRun RunCli(const std::vector<std::string>& args) {
+inline CliRun RunCli(const std::vector<std::string>& args, const EnvChanges& env = {}) {
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
-  pid_t pid = StartCli(args, out[1], err[1]);
+  pid_t pid = StartCli(args, out[1], err[1], env);
   ::close(out[1]);
   ::close(err[1]);
   CliRun run;

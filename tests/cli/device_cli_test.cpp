@@ -2,6 +2,7 @@
 // pseudo-terminal, through the serial backend (--port), as a script would run them.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,6 +157,44 @@ TEST_F(DeviceCliTest, NoGaugeAtTheNamedPortTimesOut) {
   const CliRun run = RunCli({"--quiet", "--timeout", "1", "--port", Path("missing"), "screenshot", "-o", Path("s.bmp")});
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_NE(run.err.find("Проверьте подключение"), std::string::npos) << run.err;
+}
+
+// With no gauge there is nothing to show but the wait: the user is told once what the
+// program waits for, how long, and how to stop it (--quiet silences progress only).
+TEST_F(DeviceCliTest, WaitingForAGaugeIsSaidOnceWithItsTimeLimit) {
+  const CliRun run = RunCli({"--quiet", "--timeout", "2", "--port", Path("missing"), "read", "-o", Path("a.rz4")});
+  EXPECT_EQ(run.exitCode, 3);
+  const std::size_t at = run.err.find("waiting for a gauge");
+  ASSERT_NE(at, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("waiting for a gauge", at + 1), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("up to 2 s"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--timeout 0"), std::string::npos) << run.err;
+}
+
+TEST_F(DeviceCliTest, TimeoutZeroWaitsUntilInterrupted) {
+  const std::string errPath = Path("err.txt");
+  const int errFd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(errFd, 0);
+  const pid_t cli = StartCli({"--timeout", "0", "--port", Path("missing"), "read", "-o", Path("a.rz4")}, -1, errFd);
+  ::close(errFd);
+  // Longer than the shortest time-out a user could give: still waiting.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  int status = 0;
+  EXPECT_EQ(::waitpid(cli, &status, WNOHANG), 0) << "ended although no time limit was set";
+  ::kill(cli, SIGINT);
+  ::waitpid(cli, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  std::ifstream in(errPath);
+  const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(err.find("without a time limit"), std::string::npos) << err;
+}
+
+TEST_F(DeviceCliTest, NoDeviceFoundIsSaid) {
+  const CliRun run = RunCli({"devices"}, {"RZ47_DEVICE", "RZ47_PORT"});
+  if (!run.out.empty()) GTEST_SKIP() << "this machine has serial devices: " << run.out;
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.err.find("no device found"), std::string::npos) << run.err;
 }
 
 TEST_F(DeviceCliTest, InterruptCancelsTheJobWithExitCode130) {

@@ -92,6 +92,73 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"report_usage", {"report", "FULL", "DIR/r.pdf"}, 1, "report takes"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// As cron, ssh or a container start it: no runtime folder, no platform chosen, a
+// comma-decimal locale. Nothing but the command's own output may appear.
+struct PlainRunCase {
+  const char* name;
+  std::vector<std::string> args;  // "IN" and "DIR/" are replaced
+};
+
+class PlainEnvironment : public OutputCliTest, public ::testing::WithParamInterface<PlainRunCase> {};
+
+TEST_P(PlainEnvironment, NoWarningOnStandardError) {
+  std::vector<std::string> args{"--quiet"};
+  const std::string in = Archive(20);
+  for (std::string arg : GetParam().args) {
+    if (arg == "IN") arg = in;
+    if (arg.starts_with("DIR/")) arg = (folder_ / arg.substr(4)).string();
+    args.push_back(arg);
+  }
+  const test::CliRun run = RunCli(args, {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "LC_ALL=ru_RU.UTF-8"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, PlainEnvironment,
+                         ::testing::Values(PlainRunCase{"copy", {"copy", "IN"}},
+                                           PlainRunCase{"sort", {"sort", "IN", "2", "asc", "-o", "DIR/s.rz4"}},
+                                           PlainRunCase{"export", {"export", "IN", "DIR/e.xlsx"}},
+                                           PlainRunCase{"report", {"report", "IN", "-o", "DIR/r.pdf"}}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Under a comma-decimal locale the workbook's XML keeps decimal points (a comma makes
+// the package malformed for strict readers) and every cell reads back.
+class CommaLocaleExport : public OutputCliTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CommaLocaleExport, NumbersInThePackageUseAPoint) {
+  const std::string out = (folder_ / "e.xlsx").string();
+  const test::CliRun run = RunCli({"--quiet", "export", Archive(30), out}, {std::string("LC_ALL=") + GetParam()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  bool anyFraction = false;
+  for (const std::string& number : ReadXlsxPackageNumbers(out)) {
+    EXPECT_EQ(number.find(','), std::string::npos) << number;
+    anyFraction = anyFraction || number.find('.') != std::string::npos;
+  }
+  EXPECT_TRUE(anyFraction) << "column widths and margins are fractions";
+  const std::vector<ReadSheet> sheets = ReadWorkbookCells(out);
+  ASSERT_EQ(sheets.size(), 1u);
+  ASSERT_EQ(sheets[0].cells.size(), 31u * 8u);
+  const GridData grid = MakeMeasurementGrid(30);
+  for (int col = 0; col < 8; ++col) EXPECT_EQ(sheets[0].cells[8 * 30 + col].value, Cp1251ToUtf8(grid.Cell(col, 30)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, CommaLocaleExport, ::testing::Values("ru_RU.UTF-8", "de_DE.UTF-8"),
+                         [](const auto& test) { return std::string(test.param).substr(0, 2); });
+
+TEST_F(OutputCliTest, ExportErrorNamesTheUsersFile) {
+  GridData grid = MakeMeasurementGrid(3);
+  grid.SetCell(5, 2, std::string(40000, 'a'));  // more than a workbook cell holds
+  const std::string in = (folder_ / "long.rz4").string();
+  ASSERT_TRUE(SaveGridToFile(grid, in).ok);
+  for (const char* name : {"e.xlsx", "e.xls"}) {
+    const std::string out = (folder_ / name).string();
+    const test::CliRun run = RunCli({"--quiet", "export", in, out});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(out + ": "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(".part-"), std::string::npos) << run.err;
+  }
+}
+
 TEST_F(OutputCliTest, ReportRendersThePdf) {
   const std::string out = (folder_ / "r.pdf").string();
   const test::CliRun run = RunCli({"--lang", "en", "report", Archive(100), "-o", out});
