@@ -41,6 +41,7 @@ ExportResult ExportWorkbook(const GridData& grid, std::string_view sheetPrefixCp
   ExportResult result = WorkbookFormatFor(file) == WorkbookFormat::Xls
                             ? WriteXlsWorkbook(grid, sheets, out.TempPath(), ticker)
                             : WriteXlsxWorkbook(grid, sheets, out.TempPath(), ticker);
+  if (result.status == ExportStatus::Failed) result.detail = file.string() + ": " + result.detail;
   if (result.status != ExportStatus::Ok) return result;
   if (!out.Commit()) return {ExportStatus::Failed, file.string() + ": " + out.Error()};
   ticker.Step();

@@ -43,14 +43,13 @@ struct UsedRange {
   }
 };
 
-ExportResult Failure(const std::filesystem::path& file, const std::string& what) {
-  return {ExportStatus::Failed, file.string() + ": " + what};
-}
+// The writer sees only the temporary file; the caller names the user's file.
+ExportResult Failure(const std::string& what) { return {ExportStatus::Failed, what}; }
 
 ExportResult Write(const GridData& grid, const std::vector<SheetPlan>& sheets, const std::filesystem::path& file,
                    ProgressTicker& ticker) {
   const int blockCols = grid.ColCount() + 1;
-  if (blockCols > kMaxCols) return Failure(file, "too many columns for an .xls workbook");
+  if (blockCols > kMaxCols) return Failure("too many columns for an .xls workbook");
 
   // Pass 1: widths, used ranges and the shared strings.
   SharedStrings strings;
@@ -96,14 +95,14 @@ ExportResult Write(const GridData& grid, const std::vector<SheetPlan>& sheets, c
     sheetListSize += probe.size();
   }
   const std::uint64_t sstOffset = globalsHead.size() + sheetListSize;
-  if (sstOffset > CompoundFileWriter::kMaxStreamSize) return Failure(file, "workbook too large");
+  if (sstOffset > CompoundFileWriter::kMaxStreamSize) return Failure("workbook too large");
   const std::string sst = strings.Serialise(static_cast<std::uint32_t>(sstOffset));
   std::string eof;
   PutEof(eof);
   std::uint64_t offset = sstOffset + sst.size() + eof.size();
   std::string sheetList;
   for (std::size_t s = 0; s < sheets.size(); ++s) {
-    if (offset > CompoundFileWriter::kMaxStreamSize) return Failure(file, "workbook too large");
+    if (offset > CompoundFileWriter::kMaxStreamSize) return Failure("workbook too large");
     PutBoundSheet(sheetList, static_cast<std::uint32_t>(offset), sheets[s].name);
     offset += parts[s].Size();
   }
@@ -113,7 +112,7 @@ ExportResult Write(const GridData& grid, const std::vector<SheetPlan>& sheets, c
   container.Write(sheetList);
   container.Write(sst);
   container.Write(eof);
-  if (!container.Ok()) return Failure(file, container.Error());
+  if (!container.Ok()) return Failure(container.Error());
 
   // Pass 2: the cells.
   std::string chunk;
@@ -135,9 +134,9 @@ ExportResult Write(const GridData& grid, const std::vector<SheetPlan>& sheets, c
     container.Write(chunk);
     chunk.clear();
     container.Write(parts[s].tail);
-    if (!container.Ok()) return Failure(file, container.Error());
+    if (!container.Ok()) return Failure(container.Error());
   }
-  if (!container.Finish()) return Failure(file, container.Error());
+  if (!container.Finish()) return Failure(container.Error());
   return {};
 }
 
@@ -148,9 +147,9 @@ ExportResult WriteXlsWorkbook(const GridData& grid, const std::vector<SheetPlan>
   try {
     return Write(grid, sheets, file, ticker);
   } catch (const std::length_error& e) {
-    return Failure(file, e.what());
+    return Failure(e.what());
   } catch (const std::bad_alloc&) {
-    return Failure(file, "out of memory");
+    return Failure("out of memory");
   }
 }
 

@@ -60,9 +60,8 @@ struct WorkbookFree {
   void operator()(lxw_workbook* wb) const { lxw_workbook_free(wb); }
 };
 
-ExportResult Failure(const std::filesystem::path& file, const std::string& what) {
-  return {ExportStatus::Failed, file.string() + ": " + what};
-}
+// The writer sees only the temporary file; the caller names the user's file.
+ExportResult Failure(const std::string& what) { return {ExportStatus::Failed, what}; }
 
 }  // namespace
 
@@ -72,7 +71,7 @@ ExportResult WriteXlsxWorkbook(const GridData& grid, const std::vector<SheetPlan
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   std::unique_ptr<lxw_workbook, WorkbookFree> workbook(workbook_new_opt(file.c_str(), &options));
-  if (!workbook) return Failure(file, "cannot start the workbook");
+  if (!workbook) return Failure("cannot start the workbook");
 
   lxw_format* centred = workbook_add_format(workbook.get());
   format_set_align(centred, LXW_ALIGN_CENTER);
@@ -82,7 +81,7 @@ ExportResult WriteXlsxWorkbook(const GridData& grid, const std::vector<SheetPlan
   for (const SheetPlan& sheet : sheets) {
     utf8.Convert(sheet.name, text);
     lxw_worksheet* ws = workbook_add_worksheet(workbook.get(), text.c_str());
-    if (ws == nullptr) return Failure(file, "bad sheet name");
+    if (ws == nullptr) return Failure("bad sheet name");
 
     // Widths go on the block's columns. The centring goes on the written cells: a
     // column format here would reach down to the sheet's last row (1,048,576),
@@ -92,7 +91,7 @@ ExportResult WriteXlsxWorkbook(const GridData& grid, const std::vector<SheetPlan
     for (int c = 0; c < blockCols; ++c) {
       lxw_error err = worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                                            widths[c], nullptr);
-      if (err != LXW_NO_ERROR) return Failure(file, lxw_strerror(err));
+      if (err != LXW_NO_ERROR) return Failure(lxw_strerror(err));
     }
 
     for (int i = 0; i < sheet.rowCount; ++i) {
@@ -103,14 +102,14 @@ ExportResult WriteXlsxWorkbook(const GridData& grid, const std::vector<SheetPlan
         utf8.Convert(cell, text);
         lxw_error err = worksheet_write_string(ws, static_cast<lxw_row_t>(i), static_cast<lxw_col_t>(c),
                                                text.c_str(), centred);
-        if (err != LXW_NO_ERROR) return Failure(file, lxw_strerror(err));
+        if (err != LXW_NO_ERROR) return Failure(lxw_strerror(err));
       }
       if (!ticker.Step()) return {ExportStatus::Cancelled, {}};
     }
   }
 
   lxw_error err = workbook_close(workbook.release());
-  if (err != LXW_NO_ERROR) return Failure(file, lxw_strerror(err));
+  if (err != LXW_NO_ERROR) return Failure(lxw_strerror(err));
   return {};
 }
 
