@@ -191,6 +191,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::SetLang() {
   const int lang = LangIndex;
+  qtDialogLanguage_.Apply(lang);
   Lang1->setChecked(lang != 0);
   Lang0->setChecked(lang == 0);
   UpdateTitle();

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "app/qt_dialog_language.h"
 #include "archive/window_title.h"
 #include "output/export_dialog_state.h"
 #include "output/workbook_export.h"
@@ -124,6 +125,7 @@ class TForm1 : public QMainWindow {
   void ConnectTable();  // Unit1_table.cpp
 
   GridData grid_{8, 9};
+  QtDialogLanguage qtDialogLanguage_;
   DocumentState document_;
   int sortDirection_ = 0;
   GridModel* model_ = nullptr;

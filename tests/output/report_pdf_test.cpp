@@ -1,9 +1,15 @@
 // The printed report rendered to PDF and read back with poppler: title, heading and
 // body lines with their padding, the blank first body line, page numbers and page
-// count, repeated passes, and a file that cannot be written.
+// count, repeated passes, a file that cannot be written, and printing from the
+// preview laid out as the PDF is.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <cmath>
+
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 
 #include "output/qt/quick_report6.h"
 #include "platform/cp1251.h"
@@ -148,6 +154,79 @@ TEST_F(ReportPdfTest, UnwritableFileFailsAndLeavesNothing) {
   EXPECT_TRUE(folder_.Files().empty());
 }
 
+// Printing from the preview goes to the printer the preview dialog paints its pages
+// into; "print to file" in its print dialog turns that printer into a PDF writer,
+// as done here, and the print button then asks the report for the pages again.
+// Every word must sit where the PDF path puts it: a layout at a coarser resolution
+// widens the monospaced lines and pushes the heading line's end off the page.
+struct PrintCase {
+  const char* name;
+  int lang;
+  // Where the heading line must end, from the paper's left edge: the English one
+  // inside the right margin, the longer Russian one a few millimetres into it but
+  // inside the area a printer reaches (about 5 mm short of the paper's edge).
+  double headingEndMm;
+};
+
+class PrintFromPreviewTest : public ReportPdfTest, public ::testing::WithParamInterface<PrintCase> {
+ protected:
+  std::vector<PdfPage> RenderFromPreview(const GridData& grid, int lang) {
+    TQuickReport6 report(grid, Cp(lang == 0 ? "Архив измерений " : "Archive of measurements "), lang, kMoment);
+    std::unique_ptr<QPrintPreviewDialog> dialog = report.CreatePreview(nullptr);
+    auto* pages = dialog->findChild<QPrintPreviewWidget*>();
+    EXPECT_NE(pages, nullptr);
+    if (pages == nullptr) return {};
+    const std::filesystem::path file = folder_ / "printed.pdf";
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(QString::fromStdString(file.string()));
+    pages->print();
+    return ReadPdfPages(file);
+  }
+};
+
+// Where two renderings of the pages first differ (a word's text, or its position
+// by more than a tenth of a point), or empty when they agree.
+std::string FirstDifference(const std::vector<PdfPage>& expected, const std::vector<PdfPage>& actual) {
+  if (actual.size() != expected.size()) return "page count " + std::to_string(actual.size());
+  for (std::size_t p = 0; p < expected.size(); ++p) {
+    const std::string page = "page " + std::to_string(p + 1);
+    if (actual[p].lines.size() != expected[p].lines.size()) return page + ": line count";
+    for (std::size_t i = 0; i < expected[p].lines.size(); ++i) {
+      const std::vector<PdfWord>& want = expected[p].lines[i].words;
+      const std::vector<PdfWord>& got = actual[p].lines[i].words;
+      const std::string line = page + " line " + std::to_string(i) + ": ";
+      if (got.size() != want.size()) return line + "words '" + actual[p].lines[i].Words() + "'";
+      for (std::size_t w = 0; w < want.size(); ++w) {
+        if (got[w].text != want[w].text || std::abs(got[w].x - want[w].x) > 0.1 || std::abs(got[w].y - want[w].y) > 0.1) {
+          return line + "'" + got[w].text + "' at (" + std::to_string(got[w].x) + ", " + std::to_string(got[w].y) +
+                 "), in the PDF '" + want[w].text + "' at (" + std::to_string(want[w].x) + ", " +
+                 std::to_string(want[w].y) + ")";
+        }
+      }
+    }
+  }
+  return {};
+}
+
+TEST_P(PrintFromPreviewTest, PagesAreLaidOutAsInThePdf) {
+  const int lang = GetParam().lang;
+  const GridData grid = MakeMeasurementGrid(80, lang);
+  const std::vector<PdfPage> pdf = Render(grid, lang);
+  const std::vector<PdfPage> printed = RenderFromPreview(grid, lang);
+  ASSERT_EQ(pdf.size(), 2u);
+  EXPECT_EQ(FirstDifference(pdf, printed), "");
+  ASSERT_GE(printed[0].lines.size(), 2u);
+  const std::string& heading = lang == 0 ? kHeadingRu : kHeadingEn;
+  const auto [x0, advance] = Columns(printed[0].lines[1]);
+  EXPECT_EQ(printed[0].lines[1].Monospaced(x0, advance), heading);
+  const auto characters = static_cast<double>(QString::fromStdString(heading).size());
+  EXPECT_LE((x0 + characters * advance) / kPointsPerMm, GetParam().headingEndMm);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PrintFromPreviewTest,
+                         ::testing::Values(PrintCase{"Russian", 0, 205.0}, PrintCase{"English", 1, 200.0}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST(ReportTitleTextTest, PreviewCaptionAndTitleLabel) {
   SetFormatSettings(MakeFormatSettings("dd.MM.yyyy", ',', "hh:mm:ss"));
   const GridData grid = MakeMeasurementGrid(1, 0);
@@ -163,7 +242,7 @@ TEST(ReportTitleTextTest, PreviewCaptionAndTitleLabel) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

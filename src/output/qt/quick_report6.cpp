@@ -49,6 +49,24 @@ class MmScale {
   double pxPerMm_;
 };
 
+// Every path (preview, paper, PDF) lays the pages out at a printer's high
+// resolution (1200 dpi for PDF). Fonts snap their glyph advances to whole device
+// pixels: at screen resolution a monospaced line comes out about 3 % wider, and
+// the heading line runs past the right margin or off the paper.
+constexpr QPrinter::PrinterMode kReportResolution = QPrinter::HighResolution;
+
+// The preview dialog with a printer of its own at the report's resolution; the
+// dialog's default printer would be at screen resolution. The printer is made
+// before the dialog and deleted after it.
+struct ReportPrinter {
+  QPrinter highResolutionPrinter{kReportResolution};
+};
+
+class ReportPreviewDialog : private ReportPrinter, public QPrintPreviewDialog {
+ public:
+  explicit ReportPreviewDialog(QWidget* parent) : QPrintPreviewDialog(&highResolutionPrinter, parent) {}
+};
+
 // An auto-sized, left-aligned field on one line. A line longer than the band (the
 // Russian heading line at 8 pt is a few millimetres wider than 190 mm) runs on into
 // the right margin rather than lose its end; only the paper's edge cuts it.
@@ -114,9 +132,9 @@ bool TQuickReport6::Paint(QPrinter* printer) {
 }
 
 std::unique_ptr<QPrintPreviewDialog> TQuickReport6::CreatePreview(QWidget* parent) {
-  // The dialog's own printer: printing from the preview goes to the printer (or
-  // PDF file) the user picks there.
-  auto dialog = std::make_unique<QPrintPreviewDialog>(parent);
+  // Printing from the preview goes to the printer (or PDF file) the user picks in
+  // its print dialog, through the same printer and so in the same layout.
+  std::unique_ptr<QPrintPreviewDialog> dialog = std::make_unique<ReportPreviewDialog>(parent);
   dialog->setObjectName(QStringLiteral("PrintPreview"));
   dialog->setWindowTitle(reportTitle_);
   connect(dialog.get(), &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Paint(p); });
@@ -129,7 +147,7 @@ void TQuickReport6::Preview(QWidget* parent) { CreatePreview(parent)->exec(); }
 bool TQuickReport6::PrintToPdf(const QString& path) {
   ReplacingFile out(std::filesystem::path(QFile::encodeName(path).toStdString()));
   if (!out.Ok()) return false;
-  QPrinter printer(QPrinter::HighResolution);
+  QPrinter printer(kReportResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QFile::decodeName(out.TempPath().c_str()));
   if (!Paint(&printer)) return false;

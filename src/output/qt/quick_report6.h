@@ -54,7 +54,9 @@ class TQuickReport6 : public QObject {
   // here). False when the printer cannot be painted on.
   bool Paint(QPrinter* printer);
   // The print preview of this report, not yet shown: maximised, titled with the
-  // report title, painting its pages from this report (which must outlive it).
+  // report title, painting its pages from this report (which must outlive it) into
+  // a printer of its own at the resolution PrintToPdf uses, so the preview, paper
+  // printed from it and a PDF file share one layout.
   std::unique_ptr<QPrintPreviewDialog> CreatePreview(QWidget* parent);
   // Shows the modal print preview; returns when it is closed.
   void Preview(QWidget* parent);
