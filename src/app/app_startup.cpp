@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "app/message_boxes.h"
 #include "device/session_registry.h"
+#include "platform/c_numeric_locale.h"
 #include "platform/qt/qt_synchronizer.h"
 #include "platform/qt/system_format_settings.h"
 #include "sim/link_selection.h"
@@ -10,6 +11,7 @@
 namespace rz47 {
 
 AppSession::AppSession(const QStringList& args) {
+  UseCNumericLocale();
   InstallSystemFormatSettings();
   InstallQtSynchronizer();
   InstallQtMessageBoxes();
