@@ -10,6 +10,9 @@ and prints what the tests compare, one fact a line, tab-separated, UTF-8:
                      (WIDTH in character units; COUNT columns from argument 3)
   summary PATH       sheet NAME ROWS COLS only
   stream PATH NAME OUT  copies stream NAME of a compound document to OUT
+  numbers PATH       number PART VALUE for every attribute value and <v> text of
+                     an .xlsx package's XML parts that looks like a number, with
+                     a decimal point or a decimal comma
 """
 import sys
 
@@ -106,10 +109,30 @@ def stream(path, name, target):
         f.write(doc.get_named_stream(name))
 
 
+def numbers(path):
+    import re
+    import zipfile
+    import xml.etree.ElementTree as ET
+    number = re.compile(r"^[-+]?[0-9]+([.,][0-9]+)?([eE][-+]?[0-9]+)?$")
+    with zipfile.ZipFile(path) as package:
+        for part in package.namelist():
+            if not part.endswith((".xml", ".rels")):
+                continue
+            for element in ET.fromstring(package.read(part)).iter():
+                values = list(element.attrib.values())
+                if element.tag.endswith("}v") and element.text:
+                    values.append(element.text)
+                for value in values:
+                    if number.match(value):
+                        out("number", part, value)
+
+
 def main():
     mode, path = sys.argv[1], sys.argv[2]
     if mode == "stream":
         stream(path, sys.argv[3], sys.argv[4])
+    elif mode == "numbers":
+        numbers(path)
     elif mode == "columns":
         columns(path, int(sys.argv[3]))
     elif mode in ("cells", "summary"):

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <fstream>
 
 #include "output/workbook_export.h"
+#include "platform/c_numeric_locale.h"
 #include "platform/cp1251.h"
 #include "sample_tables.h"
 #include "table/columns.h"
@@ -150,6 +152,42 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(WorkbookFormat::Xlsx, WorkbookFormat::Xls),
                        ::testing::Values(LanguageCase{0, "Архив измерений 1"},
                                          LanguageCase{1, "Archive of measurements 1"})));
+
+// The program's start under a comma-decimal locale: the application object has set
+// every category from the environment, then the program's start-up puts the
+// numeric one back. The locale belongs to the process, so it is restored after.
+class CommaLocaleExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) GTEST_SKIP() << "locale ru_RU.UTF-8 is not installed";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    UseCNumericLocale();
+  }
+  void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
+
+ private:
+  std::string saved_;
+};
+
+TEST_F(CommaLocaleExportTest, XlsxNumbersKeepTheirPointAndCellsReadBack) {
+  const GridData grid = MakeMeasurementGrid(20, 0);
+  TempFolder folder;
+  const std::filesystem::path file = folder / "t.xlsx";
+  ASSERT_EQ(ExportWorkbook(grid, kPrefixRu, file).status, ExportStatus::Ok);
+
+  // Fitted widths and page margins are fractions: some numbers carry a point.
+  std::vector<std::string> withPoint, withComma;
+  for (const std::string& n : ReadXlsxPackageNumbers(file)) {
+    if (n.find('.') != std::string::npos) withPoint.push_back(n);
+    if (n.find(',') != std::string::npos) withComma.push_back(n);
+  }
+  EXPECT_FALSE(withPoint.empty());
+  EXPECT_EQ(withComma, std::vector<std::string>{});
+  const std::vector<ReadSheet> sheets = ReadWorkbookCells(file);
+  ASSERT_EQ(sheets.size(), 1u);
+  ExpectSameCells(ExpectedCells(grid, 0, grid.RowCount()), sheets[0].cells, sheets[0].name);
+}
 
 TEST_P(WorkbookExportTest, NineColumnsAreAllExported) {
   GridData grid = MakeMeasurementGrid(4);

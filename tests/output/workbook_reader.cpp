@@ -116,6 +116,21 @@ std::vector<ReadColumns> ReadWorkbookColumns(const std::filesystem::path& file, 
   return sheets;
 }
 
+std::vector<std::string> ReadXlsxPackageNumbers(const std::filesystem::path& file) {
+  std::vector<std::string> numbers;
+  std::istringstream in(RunReader({"numbers", file.string()}));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> f = SplitTabs(line);
+    if (f[0] == "number" && f.size() == 3) {
+      numbers.push_back(f[2]);
+    } else {
+      ADD_FAILURE() << "unexpected reader line: " << line;
+    }
+  }
+  return numbers;
+}
+
 std::string ReadCompoundStream(const std::filesystem::path& file, const std::string& name) {
   const std::filesystem::path target = file.string() + ".stream";
   RunReader({"stream", file.string(), name, target.string()});

@@ -38,6 +38,9 @@ struct ReadColumns {
 std::vector<ReadSheet> ReadWorkbookCells(const std::filesystem::path& file);
 std::vector<ReadSheet> ReadWorkbookSummary(const std::filesystem::path& file);
 std::vector<ReadColumns> ReadWorkbookColumns(const std::filesystem::path& file, int count);
+// Every number-shaped attribute value and <v> text in the XML parts of an .xlsx
+// package, as written.
+std::vector<std::string> ReadXlsxPackageNumbers(const std::filesystem::path& file);
 // The bytes of stream `name` of a compound document, as xlrd's container reader
 // sees them.
 std::string ReadCompoundStream(const std::filesystem::path& file, const std::string& name);
