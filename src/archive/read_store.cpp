@@ -1,0 +1,264 @@
+#include "archive/read_store.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+
+#include "archive/archive_file.h"
+#include "platform/convert_error.h"
+#include "platform/text_pair.h"
+
+namespace rz47 {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kProgramFolder = "rz47";
+constexpr std::string_view kReadsFolder = "reads";
+constexpr std::string_view kExtension = ".rz4";
+constexpr std::string_view kRuleFile = "previous-reads.conf";
+constexpr std::string_view kKeepDaysKey = "keep-days=";
+constexpr std::string_view kKeepCountKey = "keep-count=";
+constexpr int kDateColumn = 2;
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+constexpr TextPair kCannotMakeFolder{"Не удалось создать папку ", "Cannot create the folder "};
+constexpr TextPair kNotKept{
+    "Копия считанного архива не сохранена в папке прочитанных архивов. Таблица не затронута; "
+    "сохраните её сами.\n",
+    "The copy of this read could not be kept in the folder of previous reads. The table is not "
+    "affected; save it yourself.\n"};
+
+// Reads exactly `digits` decimal digits at `at` of `text`; -1 when they are not there.
+int TakeNumber(std::string_view text, std::size_t& at, std::size_t digits) {
+  if (text.size() < at + digits) return -1;
+  int value = 0;
+  for (std::size_t i = 0; i < digits; ++i) {
+    const char c = text[at + i];
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  at += digits;
+  return value;
+}
+
+bool TakeChar(std::string_view text, std::size_t& at, char expected) {
+  if (at >= text.size() || text[at] != expected) return false;
+  ++at;
+  return true;
+}
+
+// The earliest and latest dates of the records' date cells that parse.
+void FindDateRange(const GridData& grid, const FormatSettings& settings, KeptRead& read) {
+  std::optional<std::int64_t> first;
+  std::optional<std::int64_t> last;
+  for (int row = 1; row < grid.RowCount(); ++row) {
+    std::int64_t day = 0;
+    try {
+      day = DaysFromCivil(ParseDate(grid.Cell(kDateColumn, row), settings));
+    } catch (const EConvertError&) {
+      continue;  // "NAN" for a record with an impossible date, or another format
+    }
+    if (!first || day < *first) first = day;
+    if (!last || day > *last) last = day;
+  }
+  if (first) read.firstDate = FormatDate(CivilFromDays(*first), settings);
+  if (last) read.lastDate = FormatDate(CivilFromDays(*last), settings);
+}
+
+std::optional<int> ParseCount(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string XdgFolder(const char* xdgValue, const char* home, std::string_view fallback) {
+  std::string base;
+  if (xdgValue != nullptr && xdgValue[0] == '/') {
+    base = xdgValue;
+  } else if (home != nullptr && home[0] != '\0') {
+    base = std::string(home) + "/" + std::string(fallback);
+  } else {
+    return {};
+  }
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base + "/" + std::string(kProgramFolder);
+}
+
+std::string DataFolder() { return XdgFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), ".local/share"); }
+
+std::string ConfigFolder() { return XdgFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), ".config"); }
+
+std::string ReadsFolder() {
+  const std::string data = DataFolder();
+  return data.empty() ? std::string() : data + "/" + std::string(kReadsFolder);
+}
+
+FileResult MakeFolder(const std::string& folder) {
+  std::error_code error;
+  if (folder.empty())
+    error = std::make_error_code(std::errc::no_such_file_or_directory);
+  else
+    fs::create_directories(folder, error);
+  // create_directories says nothing when the name is taken by a file.
+  if (!error && !fs::is_directory(folder, error) && !error) error = std::make_error_code(std::errc::not_a_directory);
+  if (!error) return FileResult::Ok();
+  return FileResult::Fail(std::string(PickUtf8(kCannotMakeFolder, LangIndex)) + folder + ": " +
+                          SystemErrorText(error.value()));
+}
+
+LocalStamp LocalStampNow() {
+  const std::time_t now = std::time(nullptr);
+  // The UI thread (or rz47cli's main thread) is the only caller, so the shared result
+  // of localtime is not raced.
+  const std::tm local = *std::localtime(&now);
+  return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, {local.tm_hour, local.tm_min, local.tm_sec}};
+}
+
+std::int64_t StampSeconds(const LocalStamp& stamp) {
+  return DaysFromCivil(stamp.date) * kSecondsPerDay + stamp.time.hour * 3600 + stamp.time.minute * 60 +
+         stamp.time.second;
+}
+
+std::string ReadFileName(const LocalStamp& stamp, int sequence) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d-%02d-%02d", stamp.date.year, stamp.date.month, stamp.date.day,
+                stamp.time.hour, stamp.time.minute, stamp.time.second);
+  std::string name = text;
+  if (sequence > 1) name += " (" + std::to_string(sequence) + ")";
+  return name + std::string(kExtension);
+}
+
+std::optional<ReadName> ParseReadFileName(std::string_view name) {
+  ReadName parsed;
+  std::size_t at = 0;
+  LocalStamp& s = parsed.stamp;
+  s.date.year = TakeNumber(name, at, 4);
+  if (!TakeChar(name, at, '-')) return std::nullopt;
+  s.date.month = TakeNumber(name, at, 2);
+  if (!TakeChar(name, at, '-')) return std::nullopt;
+  s.date.day = TakeNumber(name, at, 2);
+  if (!TakeChar(name, at, ' ')) return std::nullopt;
+  s.time.hour = TakeNumber(name, at, 2);
+  if (!TakeChar(name, at, '-')) return std::nullopt;
+  s.time.minute = TakeNumber(name, at, 2);
+  if (!TakeChar(name, at, '-')) return std::nullopt;
+  s.time.second = TakeNumber(name, at, 2);
+  if (!IsValidDate(s.date) || !IsValidTime(s.time)) return std::nullopt;
+  std::string_view rest = name.substr(at);
+  if (rest.starts_with(" (")) {
+    const std::size_t close = rest.find(')');
+    if (close == std::string_view::npos) return std::nullopt;
+    const auto sequence = ParseCount(rest.substr(2, close - 2));
+    if (!sequence || *sequence < 2 || rest.substr(2, 1) == "0") return std::nullopt;
+    parsed.sequence = *sequence;
+    rest.remove_prefix(close + 1);
+  }
+  if (rest != kExtension) return std::nullopt;
+  return parsed;
+}
+
+FileResult KeepRead(const GridData& records, const std::string& folder, const LocalStamp& stamp,
+                    std::string* keptPath) {
+  if (FileResult made = MakeFolder(folder); !made) return made;
+  std::string path;
+  std::error_code error;
+  for (int sequence = 1;; ++sequence) {
+    path = folder + "/" + ReadFileName(stamp, sequence);
+    if (!fs::exists(fs::symlink_status(path, error))) break;
+  }
+  FileResult saved = SaveGridToFile(records, path);
+  if (saved && keptPath != nullptr) *keptPath = path;
+  return saved;
+}
+
+std::string KeepReadFailedMessage(const FileResult& failure) {
+  return std::string(PickUtf8(kNotKept, LangIndex)) + failure.message;
+}
+
+std::vector<KeptRead> ListKeptReads(const std::string& folder, const FormatSettings& settings) {
+  std::vector<KeptRead> reads;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string fileName = it->path().filename().string();
+    const auto name = ParseReadFileName(fileName);
+    if (!name || !it->is_regular_file(error)) continue;
+    KeptRead read{it->path().string(), fileName, *name};
+    GridData grid;
+    if (LoadGridFromFile(grid, read.path)) {
+      read.records = grid.RowCount() - 1;
+      FindDateRange(grid, settings, read);
+    }
+    reads.push_back(std::move(read));
+  }
+  std::sort(reads.begin(), reads.end(), [](const KeptRead& a, const KeptRead& b) {
+    const std::int64_t at = StampSeconds(a.name.stamp);
+    const std::int64_t bt = StampSeconds(b.name.stamp);
+    return at != bt ? at > bt : a.name.sequence > b.name.sequence;
+  });
+  return reads;
+}
+
+std::vector<std::string> ReadsPastRetention(const std::vector<KeptRead>& newestFirst, const RetentionRule& rule,
+                                            const LocalStamp& now) {
+  std::vector<std::string> past;
+  const std::int64_t nowSeconds = StampSeconds(now);
+  for (std::size_t i = 0; i < newestFirst.size(); ++i) {
+    const KeptRead& read = newestFirst[i];
+    const bool tooMany = rule.keepCount > 0 && i >= static_cast<std::size_t>(rule.keepCount);
+    const bool tooOld =
+        rule.keepDays > 0 && nowSeconds - StampSeconds(read.name.stamp) > rule.keepDays * kSecondsPerDay;
+    if (tooMany || tooOld) past.push_back(read.path);
+  }
+  return past;
+}
+
+int ApplyRetention(const std::string& folder, const RetentionRule& rule, const LocalStamp& now) {
+  int removed = 0;
+  for (const std::string& path : ReadsPastRetention(ListKeptReads(folder), rule, now)) {
+    std::error_code error;
+    if (fs::remove(path, error)) ++removed;
+  }
+  return removed;
+}
+
+std::string RetentionRuleFile() {
+  const std::string config = ConfigFolder();
+  return config.empty() ? std::string() : config + "/" + std::string(kRuleFile);
+}
+
+RetentionRule LoadRetentionRule(const std::string& path) {
+  RetentionRule rule;
+  std::string contents;
+  if (path.empty() || !ReadWholeFile(path, contents)) return rule;
+  std::istringstream lines(contents);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string_view text = line;
+    if (text.starts_with(kKeepDaysKey)) {
+      if (auto value = ParseCount(text.substr(kKeepDaysKey.size()))) rule.keepDays = *value;
+    } else if (text.starts_with(kKeepCountKey)) {
+      if (auto value = ParseCount(text.substr(kKeepCountKey.size()))) rule.keepCount = *value;
+    }
+  }
+  return rule;
+}
+
+FileResult SaveRetentionRule(const std::string& path, const RetentionRule& rule) {
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos) {
+    if (FileResult made = MakeFolder(path.substr(0, slash)); !made) return made;
+  }
+  const std::string contents = std::string(kKeepDaysKey) + std::to_string(rule.keepDays) + "\n" +
+                               std::string(kKeepCountKey) + std::to_string(rule.keepCount) + "\n";
+  return WriteFileAtomically(path, contents);
+}
+
+}  // namespace rz47

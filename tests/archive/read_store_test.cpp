@@ -1,0 +1,223 @@
+// The store of previous reads: folders from the environment, names by the time of
+// the read, keeping a read byte for byte (two in one second, a folder that cannot
+// be written, a full disk), the listing and the retention rule.
+#include "archive/read_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "archive/archive_file.h"
+#include "platform/text_pair.h"
+#include "temp_folder.h"
+
+namespace rz47 {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempFolder;
+
+const FormatSettings kDotted = MakeFormatSettings("dd.MM.yyyy", ',');
+
+// A table as a read leaves it: one row per record, dates in `kDotted`.
+GridData ReadTable(const std::vector<std::string>& dates) {
+  GridData grid(8, static_cast<int>(dates.size()) + 1);
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    const std::string number = std::to_string(i + 1);
+    grid.SetRow(static_cast<int>(i) + 1,
+                {number, "10:00:0" + number.substr(0, 1), dates[i], "1", number, "Beton", "1,25", "1500"});
+  }
+  return grid;
+}
+
+LocalStamp Stamp(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
+  return {{year, month, day}, {hour, minute, second}};
+}
+
+struct FolderCase {
+  const char* xdg;
+  const char* home;
+  const char* expected;
+};
+
+TEST(ReadStoreFolders, FollowTheXdgVariablesWithTheirDefault) {
+  const FolderCase cases[] = {
+      {"/data/me", "/home/me", "/data/me/rz47"},
+      {"/data/me/", "/home/me", "/data/me/rz47"},
+      {nullptr, "/home/me", "/home/me/.local/share/rz47"},
+      {"", "/home/me", "/home/me/.local/share/rz47"},
+      {"relative/data", "/home/me", "/home/me/.local/share/rz47"},  // a relative value is ignored
+      {nullptr, nullptr, ""},
+      {nullptr, "", ""},
+  };
+  for (const FolderCase& c : cases) {
+    EXPECT_EQ(XdgFolder(c.xdg, c.home, ".local/share"), c.expected) << (c.xdg ? c.xdg : "(unset)");
+  }
+}
+
+TEST(ReadStoreNames, SayTheTimeOfTheReadAndReadBack) {
+  const struct {
+    LocalStamp stamp;
+    int sequence;
+    const char* name;
+  } cases[] = {
+      {Stamp(2026, 12, 12, 14, 3, 7), 1, "2026-12-12 14-03-07.rz4"},
+      {Stamp(2026, 12, 12, 14, 3, 7), 2, "2026-12-12 14-03-07 (2).rz4"},
+      {Stamp(2001, 1, 2, 0, 0, 59), 13, "2001-01-02 00-00-59 (13).rz4"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadFileName(c.stamp, c.sequence), c.name);
+    const auto parsed = ParseReadFileName(c.name);
+    ASSERT_TRUE(parsed) << c.name;
+    EXPECT_EQ(parsed->stamp, c.stamp);
+    EXPECT_EQ(parsed->sequence, c.sequence);
+  }
+  for (const char* other :
+       {"2026-13-01 00-00-00.rz4", "2026-12-12 24-00-00.rz4", "2026-12-12 14-03-07 (1).rz4",
+        "2026-12-12 14-03-07 (02).rz4", "2026-12-12 14-03-07 (2.rz4", "2026-12-12 14-03-07.rz",
+        "2026-12-12 14-03-07.rz4.tmp", ".2026-12-12 14-03-07.rz4.tmp-1-2", "Arhive 0.rz4", "2026-12-12_14-03-07.rz4"}) {
+    EXPECT_FALSE(ParseReadFileName(other)) << other;
+  }
+}
+
+TEST(ReadStoreKeep, TwoReadsInOneSecondAreBothKeptByteForByte) {
+  TempFolder temp;
+  const std::string folder = temp / "data/rz47/reads";  // made on the way
+  const GridData first = ReadTable({"01.02.2024", "03.02.2024"});
+  const GridData second = ReadTable({"05.03.2024"});
+  const LocalStamp when = Stamp(2026, 12, 12, 14, 3, 7);
+  std::string firstPath, secondPath;
+  ASSERT_TRUE(KeepRead(first, folder, when, &firstPath));
+  ASSERT_TRUE(KeepRead(second, folder, when, &secondPath));
+  EXPECT_EQ(firstPath, folder + "/2026-12-12 14-03-07.rz4");
+  EXPECT_EQ(secondPath, folder + "/2026-12-12 14-03-07 (2).rz4");
+  EXPECT_EQ(ReadFileBytes(firstPath), EncodeGrid(first));
+  EXPECT_EQ(ReadFileBytes(secondPath), EncodeGrid(second));
+  EXPECT_EQ(TempFolder::NamesOf(folder).size(), 2u);  // no temporary file left
+}
+
+TEST(ReadStoreList, NewestFirstWithRecordCountAndDateRange) {
+  TempFolder temp;
+  ASSERT_TRUE(KeepRead(ReadTable({"10.02.2024", "NAN", "01.02.2024", "05.02.2024"}), temp.path(), Stamp(2026, 1, 5)));
+  ASSERT_TRUE(KeepRead(ReadTable({"07.07.2025"}), temp.path(), Stamp(2026, 3, 1)));
+  ASSERT_TRUE(KeepRead(ReadTable({"NAN"}), temp.path(), Stamp(2026, 3, 1)));
+  test::WriteFileBytes(temp / "2026-04-01 00-00-00.rz4", "damaged");
+  test::WriteFileBytes(temp / "notes.txt", "not a read");
+
+  const std::vector<KeptRead> reads = ListKeptReads(temp.path(), kDotted);
+  ASSERT_EQ(reads.size(), 4u);
+  const struct {
+    const char* name;
+    int records;
+    const char* first;
+    const char* last;
+  } expected[] = {
+      {"2026-04-01 00-00-00.rz4", -1, "", ""},
+      {"2026-03-01 12-00-00 (2).rz4", 1, "", ""},
+      {"2026-03-01 12-00-00.rz4", 1, "07.07.2025", "07.07.2025"},
+      {"2026-01-05 12-00-00.rz4", 4, "01.02.2024", "10.02.2024"},
+  };
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    EXPECT_EQ(reads[i].fileName, expected[i].name);
+    EXPECT_EQ(reads[i].path, temp / expected[i].name);
+    EXPECT_EQ(reads[i].records, expected[i].records) << expected[i].name;
+    EXPECT_EQ(reads[i].firstDate, expected[i].first) << expected[i].name;
+    EXPECT_EQ(reads[i].lastDate, expected[i].last) << expected[i].name;
+  }
+}
+
+// Where the store cannot be written, the read is refused with a message naming the
+// place, and nothing is left in the folder.
+TEST(ReadStoreKeep, AFileWhereTheFolderShouldBeIsReported) {
+  TempFolder temp;
+  test::WriteFileBytes(temp / "reads", "in the way");
+  const FileResult kept = KeepRead(ReadTable({"01.02.2024"}), temp / "reads", Stamp(2026, 1, 1));
+  EXPECT_FALSE(kept);
+  EXPECT_NE(kept.message.find(temp / "reads"), std::string::npos) << kept.message;
+  EXPECT_EQ(ReadFileBytes(temp / "reads"), "in the way");
+  const std::string shown = KeepReadFailedMessage(kept);
+  EXPECT_TRUE(shown.starts_with("Копия считанного архива не сохранена")) << shown;
+  EXPECT_TRUE(shown.ends_with(kept.message));
+}
+
+TEST(ReadStoreKeep, AReadOnlyFolderIsReported) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  TempFolder temp;
+  std::filesystem::create_directory(temp / "reads");
+  std::filesystem::permissions(temp / "reads", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_FALSE(KeepRead(ReadTable({"01.02.2024"}), temp / "reads", Stamp(2026, 1, 1)));
+  EXPECT_TRUE(TempFolder::NamesOf(temp / "reads").empty());
+}
+
+// A full disk, as the file-size limit makes it for this process (root included):
+// the write fails partway and the partial file is removed.
+TEST(ReadStoreKeep, AFullDiskLeavesNoPartialFile) {
+  TempFolder temp;
+  GridData big = ReadTable({});
+  big.SetRowCount(2001);
+  for (int row = 1; row <= 2000; ++row) big.SetRow(row, {std::to_string(row), "10:00:00", "01.02.2024", "1", "1"});
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const FileResult kept = KeepRead(big, temp.path(), Stamp(2026, 1, 1));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(kept);
+  EXPECT_TRUE(temp.Names().empty());
+}
+
+TEST(ReadStoreRetention, RemovesOnlyWhatTheRuleSays) {
+  const LocalStamp now = Stamp(2026, 12, 12, 12);
+  // Newest first, as ListKeptReads gives them.
+  std::vector<KeptRead> reads;
+  for (const LocalStamp& stamp : {Stamp(2026, 12, 12, 11), Stamp(2026, 12, 2), Stamp(2025, 12, 13, 12),
+                                  Stamp(2025, 12, 12, 11, 59, 59), Stamp(2020, 1, 1)}) {
+    reads.push_back({ReadFileName(stamp, 1), ReadFileName(stamp, 1), {stamp, 1}});
+  }
+  const auto names = [&](std::initializer_list<int> indices) {
+    std::vector<std::string> out;
+    for (int i : indices) out.push_back(reads[i].path);
+    return out;
+  };
+  const struct {
+    RetentionRule rule;
+    std::vector<std::string> removed;
+  } cases[] = {
+      {{365, 0}, names({3, 4})},  // the default: one year to the second
+      {{0, 0}, {}},               // for ever
+      {{0, 2}, names({2, 3, 4})},
+      {{30, 1}, names({1, 2, 3, 4})},
+      {{3000, 4}, names({4})},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadsPastRetention(reads, c.rule, now), c.removed) << c.rule.keepDays << "/" << c.rule.keepCount;
+  }
+}
+
+TEST(ReadStoreRetention, ApplyLeavesOtherFilesAlone) {
+  TempFolder temp;
+  ASSERT_TRUE(KeepRead(ReadTable({"01.02.2024"}), temp.path(), Stamp(2024, 1, 1)));
+  ASSERT_TRUE(KeepRead(ReadTable({"01.02.2024"}), temp.path(), Stamp(2026, 12, 1)));
+  test::WriteFileBytes(temp / "notes.txt", "mine");
+  EXPECT_EQ(ApplyRetention(temp.path(), RetentionRule{}, Stamp(2026, 12, 12)), 1);
+  EXPECT_EQ(temp.Names(), (std::set<std::string>{"2026-12-01 12-00-00.rz4", "notes.txt"}));
+}
+
+TEST(ReadStoreRetention, RuleFileRoundTripAndDefaults) {
+  TempFolder temp;
+  const std::string path = temp / "config/rz47/previous-reads.conf";
+  EXPECT_EQ(LoadRetentionRule(path), RetentionRule{});  // no file yet
+  ASSERT_TRUE(SaveRetentionRule(path, {30, 12}));
+  EXPECT_EQ(LoadRetentionRule(path), (RetentionRule{30, 12}));
+  test::WriteFileBytes(path, "keep-count=abc\nkeep-days=-4\nother=1\nkeep-count=7\n");
+  EXPECT_EQ(LoadRetentionRule(path), (RetentionRule{365, 7}));
+}
+
+}  // namespace
+}  // namespace rz47

@@ -1,0 +1,168 @@
+// The recovery copy's pieces: the sliced encoder makes exactly the archive file's
+// bytes, the writer leaves the newest state asked for, and the folder tells copies
+// of ended runs (however they ended) from those of runs still going.
+#include "archive/recovery_copy.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+
+#include "archive/archive_file.h"
+#include "temp_folder.h"
+
+namespace rz47 {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempFolder;
+using Clock = std::chrono::steady_clock;
+
+GridData NumberedTable(int rows, int cols) {
+  GridData grid(cols, rows + 1);
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      // Empty cells, long cells and bytes of every kind.
+      std::string text = (row + col) % 5 == 0 ? "" : std::to_string(row * 31 + col);
+      if (row % 97 == 0) text.append(300, static_cast<char>(0x80 + col));
+      grid.SetCell(col, row, text);
+    }
+  }
+  return grid;
+}
+
+TEST(SlicedGridEncoder, SlicesAddUpToTheArchiveFileBytes) {
+  const struct { int rows, cols; } cases[] = {{0, 8}, {1, 1}, {255, 8}, {256, 3}, {257, 8}, {5000, 8}};
+  for (const auto& c : cases) {
+    const GridData grid = NumberedTable(c.rows, c.cols);
+    SlicedGridEncoder encoder;
+    encoder.Start(grid);
+    int slices = 1;
+    // A deadline already past: every call does the least it may.
+    while (!encoder.Continue(grid, Clock::now() - std::chrono::seconds(1))) ++slices;
+    EXPECT_EQ(encoder.TakeBytes(), EncodeGrid(grid)) << c.rows << "x" << c.cols;
+    EXPECT_EQ(slices, std::max(1, (c.rows + 255) / 256)) << c.rows << "x" << c.cols;
+    EXPECT_FALSE(encoder.Started());
+  }
+}
+
+TEST(SlicedGridEncoder, StartingAgainForgetsTheOldTable) {
+  GridData grid = NumberedTable(1000, 8);
+  SlicedGridEncoder encoder;
+  encoder.Start(grid);
+  EXPECT_FALSE(encoder.Continue(grid, Clock::now() - std::chrono::seconds(1)));
+  grid.RemoveRow(3);
+  grid.SetCell(2, 700, "changed");
+  encoder.Start(grid);
+  while (!encoder.Continue(grid, Clock::now() + std::chrono::hours(1))) {
+  }
+  EXPECT_EQ(encoder.TakeBytes(), EncodeGrid(grid));
+}
+
+TEST(RecoveryWriter, LeavesTheNewestStateAskedFor) {
+  TempFolder temp;
+  std::atomic<int> failures{0};
+  RecoveryWriter writer(temp / "copy.rz4", [&](const FileResult& result) { failures += result ? 0 : 1; });
+  for (int i = 0; i < 20; ++i) writer.Write(std::string(1000 + i, static_cast<char>('a' + i)));
+  writer.Finish();
+  EXPECT_EQ(ReadFileBytes(temp / "copy.rz4"), std::string(1019, 'a' + 19));
+  writer.Remove();
+  writer.Finish();
+  EXPECT_TRUE(temp.Names().empty());
+  writer.Write("again");
+  writer.Remove();
+  writer.Write("last");
+  writer.Finish();
+  EXPECT_EQ(ReadFileBytes(temp / "copy.rz4"), "last");
+  EXPECT_EQ(failures, 0);
+}
+
+TEST(RecoveryWriter, ReportsAFailureAndLeavesNoFile) {
+  TempFolder temp;
+  test::WriteFileBytes(temp / "recovery", "a file where the folder should be");
+  std::atomic<int> failures{0};
+  {
+    RecoveryWriter writer(temp / "recovery/copy.rz4", [&](const FileResult& result) { failures += result ? 0 : 1; });
+    writer.Write("bytes");
+  }  // the destructor finishes the write first
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(temp.Names(), std::set<std::string>{"recovery"});
+}
+
+// A run's copy as it looks on disk: its lock file and its copy (and a write the run
+// never finished).
+void LeaveRun(const TempFolder& temp, const std::string& name, const std::string& bytes) {
+  test::WriteFileBytes(temp / (name + ".lock"), "");
+  test::WriteFileBytes(temp / (name + ".rz4"), bytes);
+  test::WriteFileBytes(temp / ("." + name + ".rz4.tmp-77-0"), "half");
+}
+
+TEST(RecoveryFolder, OffersTheCopiesOfEndedRunsAndDiscardsThemWhole) {
+  TempFolder temp;
+  LeaveRun(temp, "run-old", "old");
+  std::filesystem::last_write_time(temp / "run-old.rz4",
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(5));
+  LeaveRun(temp, "run-new", "new");
+  test::WriteFileBytes(temp / "run-empty.lock", "");  // ended before it wrote a copy
+  test::WriteFileBytes(temp / "notes.txt", "mine");
+
+  RecoveryFolder folder(temp.path());
+  std::vector<DeadRun> dead = folder.FindDeadRuns();
+  ASSERT_EQ(dead.size(), 2u);
+  EXPECT_EQ(dead[0].copyPath, temp / "run-new.rz4");
+  EXPECT_EQ(dead[1].copyPath, temp / "run-old.rz4");
+  EXPECT_FALSE(temp.Names().contains("run-empty.lock"));
+  // While one start-up holds them, another finds nothing to offer.
+  EXPECT_TRUE(RecoveryFolder(temp.path()).FindDeadRuns().empty());
+  for (DeadRun& run : dead) RecoveryFolder::Discard(run);
+  EXPECT_EQ(temp.Names(), std::set<std::string>{"notes.txt"});
+}
+
+TEST(RecoveryFolder, ARunThatIsKilledLeavesItsCopyAndANormalEndDoesNot) {
+  TempFolder temp;
+  const std::string folderPath = temp / "data/recovery";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    RecoveryFolder own(folderPath);
+    const bool ok = own.Claim() && WriteFileAtomically(own.OwnCopyPath(), "table");
+    (void)!::write(ready[1], ok ? "1" : "0", 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+  ASSERT_EQ(answer, '1');
+  EXPECT_TRUE(RecoveryFolder(folderPath).FindDeadRuns().empty());  // still running
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  std::vector<DeadRun> dead = RecoveryFolder(folderPath).FindDeadRuns();
+  ASSERT_EQ(dead.size(), 1u);
+  EXPECT_EQ(ReadFileBytes(dead[0].copyPath), "table");
+  dead.clear();
+
+  RecoveryFolder own(folderPath);
+  ASSERT_TRUE(own.Claim());
+  ASSERT_TRUE(WriteFileAtomically(own.OwnCopyPath(), "mine"));
+  EXPECT_EQ(RecoveryFolder(folderPath).FindDeadRuns().size(), 1u);  // the killed run's, not ours
+  own.ReleaseOwn();
+  EXPECT_FALSE(std::filesystem::exists(own.OwnCopyPath()));
+  EXPECT_EQ(TempFolder::NamesOf(folderPath).size(), 2u);  // the killed run's copy and lock
+}
+
+TEST(RecoveryFolder, ClaimReportsAFolderThatCannotBeMade) {
+  TempFolder temp;
+  test::WriteFileBytes(temp / "data", "in the way");
+  RecoveryFolder folder(temp / "data/recovery");
+  const FileResult claimed = folder.Claim();
+  EXPECT_FALSE(claimed);
+  EXPECT_NE(claimed.message.find(temp / "data/recovery"), std::string::npos) << claimed.message;
+  EXPECT_FALSE(folder.Claimed());
+}
+
+}  // namespace
+}  // namespace rz47
