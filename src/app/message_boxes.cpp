@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 #include <QThread>
 #include <array>
 #include <mutex>
@@ -90,7 +91,16 @@ int ShowOnGuiThread(const std::string& text, const std::string& caption, std::ui
     std::lock_guard lock(answererMutex);
     if (answerer) return answerer(RecordOf(*box, flags));
   }
-  if ((flags & 0x2000) != 0) {
+  // While a window runs modally, a box beside it could never be reached: the modal
+  // window blocks its input and the window manager keeps it behind. So the box
+  // becomes modal above that window, whoever asked for it.
+  QWidget* modalWindow = QApplication::activeModalWidget();
+  if ((flags & 0x2000) != 0 || modalWindow != nullptr) {
+    box->setWindowModality(Qt::ApplicationModal);
+    if (modalWindow != nullptr) {
+      box->winId();  // makes the native window, so it can name its transient parent
+      box->windowHandle()->setTransientParent(modalWindow->window()->windowHandle());
+    }
     box->exec();
     return IdOf(*box);
   }

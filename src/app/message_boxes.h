@@ -3,7 +3,8 @@
 // SetMessageButtonsLang). Each box labels only its own buttons, so boxes open in two
 // threads at once do not disturb each other. A worker's call is shown by the GUI
 // thread while the worker waits. Boxes with 0x10 leave the other windows usable;
-// 0x2023 blocks them (task-modal).
+// 0x2023 blocks them (task-modal). While a window runs modally (progress, materials,
+// screenshot, a dialog), every box is modal above it, so it can always be answered.
 #pragma once
 
 #include <QString>

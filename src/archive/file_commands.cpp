@@ -10,12 +10,13 @@
 #include "platform/text_pair.h"
 #include "table/archive_count.h"
 #include "table/columns.h"
+#include "table/table_texts.h"
 
 namespace rz47 {
 namespace {
 
 constexpr TextPair kSaveWord{"Сохранить", "Save"};
-constexpr TextPair kWarning{"Внимание", "Warning"};
+constexpr TextPair kWarning = table_texts::kWarning;
 constexpr TextPair kFileExistsFirst{"Файл с таким именем ", "File with this name"};
 // The first letter of the Russian text is the Latin "c" (0x63): the program's own text.
 constexpr TextPair kFileExistsLast{"cуществует, Заменить его?", "exists, Replace it?"};

@@ -68,6 +68,7 @@ void BMTreadUSB::SyncProgress() {
   }
   const texts::StatusText& status = texts::kStatusTexts[LinkStatus < kStatusCount ? LinkStatus : std::uint8_t{StatusNoLink}];
   if (StatusLabel != nullptr) StatusLabel->SetStatusText(Text(status.label));
+  if (CaptionForm != nullptr) CaptionForm->SetStep(LinkStep);
   if (status.pauseUi) options_.pauseUi(kNoDataPause);
   if (!status.thenStepTexts) return;
 

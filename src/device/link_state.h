@@ -40,8 +40,9 @@ enum LinkStatusCode : std::uint8_t {
   StatusNoLink = 3,
   StatusBadData = 4,
   StatusNoData = 5,
+  StatusWriteRefused = 6,  // a materials write stopped before sending (a bad speed)
 };
-constexpr int kStatusCount = 6;
+constexpr int kStatusCount = 7;
 
 extern std::uint8_t LinkJob;
 extern std::uint8_t LinkStep;

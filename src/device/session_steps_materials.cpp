@@ -63,6 +63,8 @@ void BMTreadUSB::WriteMaterials() {
       // The gauge keeps 16 bits: a speed it cannot hold is refused before anything is sent.
       ShowMessageBox(Text(texts::kBadSpeedRow) + std::to_string(j + 1) + Text(texts::kBadSpeedRest),
                      Text(texts::kWarningCaption), kMbStopOk);
+      // The close step's hand-over shows this instead of "Готово".
+      LinkStatus = StatusWriteRefused;
       LinkStep = StepClose;
       return;
     }

@@ -7,6 +7,7 @@
 
 #include "device/link_state.h"
 #include "platform/text_pair.h"
+#include "table/table_texts.h"
 
 namespace rz47::texts {
 
@@ -24,6 +25,8 @@ inline constexpr std::array<StatusText, kStatusCount> kStatusTexts{{
     {{"Проверьте подключение", "Check Connection"}, false, false},
     {{"Ошибка связи", "Link Error"}, false, false},
     {{"Данных нет", "No Data"}, false, true},
+    // Our own text: the write was refused before anything was sent.
+    {{"Материалы не записаны", "Materials not written"}, false, false},
 }};
 
 // The title and label a step shows while it runs; nullopt leaves them unchanged.
@@ -45,15 +48,16 @@ inline constexpr std::array<StepText, kStepCount> kStepTexts{{
 }};
 
 inline constexpr TextPair kCrcError{"Ошибка контрольной суммы", "CRC16 Error"};
-inline constexpr TextPair kWarningCaption{"Внимание", "Warning"};
+inline constexpr TextPair kWarningCaption = table_texts::kWarning;
 inline constexpr TextPair kMemoryError{"Ошибка выделения памяти", "Memory allocation error"};
 // Our own texts: a speed the gauge cannot hold stops the write before anything is
 // sent; the row number of the materials grid follows the first part.
 inline constexpr TextPair kBadSpeedRow{"Строка ", "Row "};
 inline constexpr TextPair kBadSpeedRest{": скорость звука должна быть целым числом от 0 до 65535",
                                         ": the speed of sound must be a whole number from 0 to 65535"};
-// Our own text: a device job was asked for while another one still ends.
-inline constexpr TextPair kDeviceBusy{"Прибор занят, повторите позже", "The device is busy, try again later"};
+// Our own text: a device job (read, screenshot, materials) was asked for while
+// another one still uses the device.
+inline constexpr TextPair kDeviceBusy{"Прибор занят другой операцией", "The device is busy with another job"};
 
 // The progress window's Cancel button reads the same in both languages.
 inline constexpr TextPair kCancelButton{"Отмена", "Отмена"};

@@ -160,7 +160,7 @@ void TForm5::SaveBitmap(const ScreenRaster& raster, const QColor& ink, const QCo
                            static_cast<qint64>(bytes.size()) &&
                        file.commit();
   if (!written) {
-    ShowMessageBox(Text(texts::kBitmapNotWritten) + FromQString(pictureFileName_), Text(texts::kWarning),
+    ShowMessageBox(Text(texts::kBitmapNotWritten) + FromQString(pictureFileName_), Text(texts::kWarningCaption),
                    kMbStopOk);
   }
 }
@@ -170,7 +170,7 @@ void TForm5::CopyToClipboard() {
   clipboard->setImage(picture_);
   const QMimeData* data = clipboard->mimeData();
   if (data == nullptr || !data->hasImage()) {
-    ShowMessageBox(Text(texts::kClipboardNotSet), Text(texts::kWarning), kMbStopOk);
+    ShowMessageBox(Text(texts::kClipboardNotSet), Text(texts::kWarningCaption), kMbStopOk);
   }
 }
 
@@ -198,7 +198,7 @@ void TForm5::done(int result) {
       CGauge1->setVisible(false);
       Button1->setEnabled(true);
       QDialog::done(result);
-      ShowMessageBox(Text(texts::kScreenshotNotRead), Text(texts::kWarning), kMbStopOk);
+      ShowMessageBox(Text(texts::kScreenshotNotRead), Text(texts::kWarningCaption), kMbStopOk);
       return;
     }
   }

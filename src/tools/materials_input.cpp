@@ -18,7 +18,7 @@ int RowAfterEnter(int row) { return row >= kLastMaterialRow ? kFirstMaterialRow 
 
 char MaterialsKeyPress(char key, GridCursor& cursor) {
   if (!KeyAllowedInColumn(key, cursor.col)) {
-    const int answer = ShowMessageBox(Text(texts::kOnlyFigures), Text(texts::kWarning), kMbStopOk);
+    const int answer = ShowMessageBox(Text(texts::kOnlyFigures), Text(texts::kWarningCaption), kMbStopOk);
     if (answer == kIdOk) key = 0;
   }
   if (key == kKeyEnter) cursor.row = RowAfterEnter(cursor.row);

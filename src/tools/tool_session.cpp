@@ -22,7 +22,7 @@ bool ClaimDevice() {
     CancelAndJoinSessions(ProcessEvents);
     if (!SessionRunning()) return true;
   }
-  ShowMessageBox(Text(texts::kDeviceBusy), Text(texts::kWarning), kMbStopOk);
+  ShowMessageBox(Text(texts::kDeviceBusy), Text(texts::kWarningCaption), kMbStopOk);
   return false;
 }
 

@@ -2,6 +2,7 @@
 // materials window (TForm7), in UTF-8; Text()/QText() pick the current language.
 #pragma once
 
+#include "device/session_texts.h"
 #include "platform/text_pair.h"
 
 namespace rz47::texts {
@@ -11,6 +12,7 @@ inline constexpr TextPair kScreenshotCaption{"Скриншот", "Screenshot"};
 inline constexpr TextPair kScreenshotUpdate{"Обновить", "Update"};
 inline constexpr TextPair kSaveToBmp{"сохранять в *.bmp", "save to *.bmp"};
 inline constexpr TextPair kSaveToClipboard{"сохранять в буфер", "save to clipboard"};
+inline constexpr TextPair kSaveBitmapTitle{"Сохранить скриншот как", "Save screenshot as"};
 inline constexpr TextPair kPenColour{"цвет надписи", "pen"};
 inline constexpr TextPair kBackgroundColour{"цвет фона", "background"};
 inline constexpr TextPair kScreenshotNotRead{"Скриншот не считан", "Screenshot not readed"};
@@ -26,9 +28,7 @@ inline constexpr TextPair kSpeedHeading{"Скорость звука, м/с", "S
 inline constexpr TextPair kLoadIntoDevice{"Загрузить в прибор", "Load into the device"};
 inline constexpr TextPair kOnlyFigures{"Вводить только цифры!", "To enter only figures!"};
 
-// Shared by both windows.
-// Our own text: a job cannot start while another one still uses the device.
-inline constexpr TextPair kDeviceBusy{"Прибор занят другой операцией", "The device is busy with another job"};
-inline constexpr TextPair kWarning{"Внимание", "Warning"};
+// Both windows refuse a job while the device is busy with texts::kDeviceBusy and
+// caption texts::kWarningCaption of the device session (device/session_texts.h).
 
 }  // namespace rz47::texts

@@ -153,6 +153,49 @@ class DeviceReadTest : public QObject {
     QCOMPARE(NeedMaterials.load(), 1);
   }
 
+  // Closed while no gauge answers, the window stops the search: a hidden search would
+  // keep the device busy, refusing every later command. Closed through the window
+  // system, by the close box or by Escape.
+  void closingWhileNoGaugeAnswersStopsTheSearch_data() {
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("close box") << false;
+    QTest::newRow("Escape") << true;
+  }
+  void closingWhileNoGaugeAnswersStopsTheSearch() {
+    QFETCH(bool, byEscape);
+    auto gauge = std::make_shared<test::FakeGauge>();
+    gauge->descriptions.clear();
+    SetLinkBackend(gauge);
+    TForm1 form;
+    auto watcher = Watch([&](TForm2& f) {
+      if (f.Label1->text() != QStringLiteral("Проверьте подключение")) return false;
+      if (byEscape) QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+      else f.windowHandle()->close();
+      return true;
+    });
+    form.Button1Click();  // returns once the window is closed
+    QTRY_VERIFY_WITH_TIMEOUT(!SessionRunning(), 10000);
+    QCOMPARE(LinkCancel.load(), 0);
+    QCOMPARE(gauge->CountCalls("Open"), 0);
+    // The device is free again: a new read opens its window instead of a busy box.
+    QStringList boxes;
+    SetMessageBoxAnswerer([&](const MessageBoxRecord& r) {
+      boxes << r.text;
+      return 1;
+    });
+    bool secondWindow = false;
+    auto canceller = Watch([&](TForm2& f) {
+      secondWindow = true;
+      f.Button1Click();
+      return true;
+    });
+    form.Button1Click();
+    FinishSession();
+    SetMessageBoxAnswerer([](const MessageBoxRecord&) { return 1; });
+    QCOMPARE(boxes, QStringList{});
+    QVERIFY(secondWindow);
+  }
+
   void closeBoxIsNotACancelAndTheTableStillFills() {
     auto gauge = std::make_shared<test::FakeGauge>();
     for (int s = 0; s < 3; ++s) gauge->archive.push_back(test::MakeArchiveRecord({.sec = s}));
@@ -199,7 +242,7 @@ class DeviceReadTest : public QObject {
     form.Button1Click();
     SetMessageBoxAnswerer([](const MessageBoxRecord&) { return 1; });
     QCOMPARE(boxes.size(), std::size_t{1});
-    QCOMPARE(boxes[0].text, QStringLiteral("Прибор занят, повторите позже"));
+    QCOMPARE(boxes[0].text, QStringLiteral("Прибор занят другой операцией"));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     CancelSession();
   }
@@ -260,6 +303,7 @@ class DeviceReadTest : public QObject {
     form.CGauge1->SetProgress(37);
     QCOMPARE(form.CGauge1->text(), QStringLiteral("37%"));
     LinkCancel = 0;
+    form.SetStep(StepArchive);  // the gauge is talking: closing only hides the window
     form.show();
     form.close();  // the close box
     QCOMPARE(LinkCancel.load(), 0);

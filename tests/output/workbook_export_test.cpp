@@ -269,7 +269,9 @@ TEST_P(WorkbookFailureTest, LeavesNothingHalfWritten) {
 
   EXPECT_EQ(result.status, c.cancel ? ExportStatus::Cancelled : ExportStatus::Failed);
   if (result.status == ExportStatus::Failed) {
-    EXPECT_FALSE(result.detail.empty());
+    // The user's file is named, never the hidden temporary one beside it.
+    EXPECT_TRUE(result.detail.starts_with(target.string() + ": ")) << result.detail;
+    EXPECT_EQ(result.detail.find(".part-"), std::string::npos) << result.detail;
   }
   if (c.missingFolder) {
     EXPECT_FALSE(std::filesystem::exists(target.parent_path()));

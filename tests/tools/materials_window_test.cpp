@@ -307,6 +307,9 @@ class MaterialsWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(form.Button1->isEnabled(), test::kJobWaitMs);
     QCOMPARE(watcher.boxes.size(), 1);
     QVERIFY(watcher.boxes[0].text.startsWith(QStringLiteral("Строка 5")));
+    // The window says the write did not happen; it once read "Готово" here.
+    QCOMPARE(form.Label1->text(), QStringLiteral("Материалы не записаны"));
+    QVERIFY(!form.CGauge1->isHidden());
     const sim::GaugeModel after = gauge.Backend().Model();
     QCOMPARE(NameOf(after.materials[0].russian), NameOf(before.materials[0].russian));
     QCOMPARE(after.materials[4].speed, before.materials[4].speed);

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <QSet>
+#include <QTest>
+#include <QWindow>
 #include <QTimer>
 #include <QVector>
 #include <functional>
@@ -45,7 +49,20 @@ class SimulatedGauge {
   std::shared_ptr<LinkBackend> previous_;
 };
 
-// Presses OK on every message box that shows up, recording its text and caption.
+// Clicks `button` with the mouse through the window system: the event goes to the
+// button's native window, so a window that a modal one blocks never gets it, just as
+// a person's click would be lost.
+inline void ClickThroughWindow(QAbstractButton* button) {
+  QWidget* top = button->window();
+  QWindow* window = top->windowHandle();
+  if (window == nullptr) return;
+  const QPoint at = button->mapTo(top, button->rect().center());
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Presses OK (or Escape) on every message box that shows up, with input through the
+// window system, recording its text and caption. A box that cannot be reached stays
+// up, and the test waiting for the job fails instead of passing on a synthetic click.
 class BoxWatcher {
  public:
   struct Box {
@@ -64,16 +81,24 @@ class BoxWatcher {
 
  private:
   void AnswerVisibleBoxes() {
+    QSet<QMessageBox*> up;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       auto* box = qobject_cast<QMessageBox*>(widget);
-      if (box == nullptr || !box->isVisible()) continue;
-      boxes.push_back({box->text(), box->windowTitle()});
-      if (onBox) onBox();
-      if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
-      else box->reject();
+      if (box != nullptr && box->isVisible() && box->windowHandle() != nullptr) up.insert(box);
+    }
+    answered_.intersect(up);  // a box that went may come back at the same address
+    for (QMessageBox* box : up) {
+      if (!answered_.contains(box)) {
+        answered_.insert(box);
+        boxes.push_back({box->text(), box->windowTitle()});
+        if (onBox) onBox();
+      }
+      if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ClickThroughWindow(ok);
+      else QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
     }
   }
   QTimer timer_;
+  QSet<QMessageBox*> answered_;  // recorded once, however many clicks it takes
 };
 
 // The GUI mechanisms rz47 installs at start, in Russian.

@@ -45,7 +45,15 @@ void TForm2::Button1Click() { LinkCancel = 1; }
 void TForm2::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
 
 void TForm2::CloseForm() {
-  if (isVisible()) reject();
+  if (!isVisible()) return;
+  closingForWorker_ = true;
+  reject();
+  closingForWorker_ = false;
+}
+
+void TForm2::reject() {
+  if (!closingForWorker_ && isVisible() && step_ == StepConnect) LinkCancel = 1;
+  QDialog::reject();
 }
 
 }  // namespace rz47

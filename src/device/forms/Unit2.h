@@ -1,8 +1,10 @@
 // TForm2: the progress window of an archive read. A bar with the percentage, a
 // label for status and step texts, and "Отмена" (Cancel), which asks the running
 // session to end. The worker titles the window with its step and closes it when the
-// read ends; closing it by its close box only hides it (the read goes on and fills
-// the table). GUI thread only.
+// read ends; closing it by its close box (or Escape) only hides it once the gauge
+// has answered (the read goes on and fills the table). Closed while the worker is
+// still looking for a gauge, it stops the search: a hidden search would keep the
+// device busy for every later command. GUI thread only.
 #pragma once
 
 #include <QDialog>
@@ -29,6 +31,13 @@ class TForm2 : public QDialog, public CaptionFormTarget {
 
   void SetCaption(const std::string& caption) override;
   void CloseForm() override;
+  void SetStep(std::uint8_t step) override { step_ = step; }
+
+  void reject() override;
+
+ private:
+  std::uint8_t step_ = 0;  // StepConnect until the worker says otherwise
+  bool closingForWorker_ = false;
 };
 
 }  // namespace rz47

@@ -1,0 +1,158 @@
+// Message boxes raised while a window of the program runs modally (the materials
+// window, the progress window of "Read from device") are answered the way a person
+// answers them: a mouse click through the window system. A box that such a window
+// blocks never gets the click; the rescuer then closes it from the code and the test
+// fails instead of hanging, as the program once hung.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/Unit1.h"
+#include "device/forms/Unit2.h"
+#include "device/link_state.h"
+#include "device/materials.h"
+#include "platform/format_settings.h"
+#include "table/archive_count.h"
+#include "tool_test_support.h"
+#include "tools/Unit7.h"
+#include "tools/materials_grid_view.h"
+#include "tools/tool_widgets.h"
+
+namespace rz47 {
+
+using test::BoxWatcher;
+using test::SimulatedGauge;
+
+namespace {
+
+// Closes, from the code, any box still up after `ms`: only a box that real input
+// could not reach lives that long.
+class Rescuer {
+ public:
+  explicit Rescuer(int ms) {
+    timer_.setInterval(ms);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box == nullptr || !box->isVisible()) continue;
+        stuck << box->text();
+        box->done(QMessageBox::Ok);
+      }
+    });
+    timer_.start();
+  }
+  QStringList stuck;
+
+ private:
+  QTimer timer_;
+};
+
+// Runs `step` once, from the event loop of the modal window of type Form, as soon as
+// `ready` says the window is ready for it.
+template <typename Form>
+std::unique_ptr<QTimer> WhenModal(std::function<bool(Form&)> ready, std::function<void(Form&)> step) {
+  auto timer = std::make_unique<QTimer>();
+  timer->setInterval(10);
+  QObject::connect(timer.get(), &QTimer::timeout, [t = timer.get(), ready, step] {
+    auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+    if (form == nullptr || !ready(*form)) return;
+    t->stop();
+    step(*form);
+  });
+  timer->start();
+  return timer;
+}
+
+constexpr int kRescueMs = 8000;
+
+}  // namespace
+
+class BoxesUnderModalWindowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    test::InstallGuiMechanisms();
+    SetFormatSettings(MakeFormatSettings("dd.MM.yyyy", ','));
+  }
+  void init() {
+    NeedMaterials = 1;
+    MaterialNames = DefaultMaterialNames();
+  }
+  void cleanup() { SimulatedGauge::EndSessions(); }
+
+  // "Вводить только цифры!" from the key filter of the materials window's grid.
+  void letterInASpeedCellOfTheMaterialsWindow() {
+    SimulatedGauge gauge;
+    TForm1 main;
+    BoxWatcher watcher;
+    Rescuer rescuer(kRescueMs);
+    bool typed = false;
+    bool stillOpenAfterTheBox = false;
+    auto driver = WhenModal<TForm7>([](TForm7& f) { return f.isVisible() && f.Button1->isEnabled(); },
+                                    [&](TForm7& f) {
+                                      f.StringGrid1->setFocus();
+                                      f.StringGrid1->SetCurrent({2, 5});
+                                      QTest::keyClick(f.windowHandle(), Qt::Key_A);
+                                      typed = true;
+                                      stillOpenAfterTheBox = f.isVisible();
+                                      QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+                                      if (f.isVisible()) f.reject();  // so a failure ends the test
+                                    });
+    main.Button3->click();  // runs the materials window until Escape closes it
+    QVERIFY(typed);
+    QCOMPARE(rescuer.stuck, QStringList{});
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("Вводить только цифры!"));
+    QVERIFY(stillOpenAfterTheBox);
+  }
+
+  // A worker's box while the materials window is modal: a speed the gauge cannot hold.
+  void refusedWriteFromTheMaterialsWindow() {
+    SimulatedGauge gauge;
+    TForm1 main;
+    BoxWatcher watcher;
+    Rescuer rescuer(kRescueMs);
+    QString labelAfter;
+    auto driver = WhenModal<TForm7>([](TForm7& f) { return f.isVisible() && f.Button1->isEnabled(); },
+                                    [&](TForm7& f) {
+                                      f.Grid().SetCell(2, 3, "70000");
+                                      test::ClickThroughWindow(f.Button1);
+                                      QTRY_VERIFY_WITH_TIMEOUT(!f.JobRunning(), test::kJobWaitMs);
+                                      labelAfter = f.Label1->text();
+                                      f.close();
+                                    });
+    main.Button3->click();
+    QCOMPARE(rescuer.stuck, QStringList{});
+    QCOMPARE(watcher.boxes.size(), 1);
+    QVERIFY(watcher.boxes[0].text.startsWith(QStringLiteral("Строка 3")));
+    QCOMPARE(labelAfter, QStringLiteral("Материалы не записаны"));
+  }
+
+  // A checksum error during "Read from device": the box is answered with the progress
+  // window up, and the read goes on to the end.
+  void checksumBoxDuringReadFromDevice() {
+    sim::GaugeFaults faults;
+    faults.badCrcArchiveRecord = 7;
+    SimulatedGauge gauge(sim::MakeDemoGaugeModel(), faults);
+    TForm1 main;
+    BoxWatcher watcher;
+    Rescuer rescuer(kRescueMs);
+    main.Button1Click();  // returns when the worker closes the progress window
+    SimulatedGauge::EndSessions();
+    QCOMPARE(rescuer.stuck, QStringList{});
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("Ошибка контрольной суммы"));
+    QCOMPARE(main.Grid().RowCount(), 301);
+    QCOMPARE(ArchiveCount, 300u);
+  }
+};
+
+}  // namespace rz47
+
+QTEST_MAIN(rz47::BoxesUnderModalWindowsTest)
+#include "boxes_under_modal_windows_test.moc"
