@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <deque>
 #include <functional>
 
@@ -32,15 +33,26 @@ class ModalDriver : public QObject {
   QStringList seen;        // each window handled: a box's text or a dialog's title
   QStringList unexpected;  // windows that came without a step for them
 
-  // Steps.
+  // Steps. Boxes are answered with input through the window system (a mouse click on
+  // the button's native window, a key to the window), so a box that a modal window
+  // blocks stays unanswered, as it would for a person.
   static Step Press(QMessageBox::StandardButton button) {
     return [button](QWidget* window) {
-      if (auto* box = qobject_cast<QMessageBox*>(window); box && box->button(button)) box->button(button)->click();
-      else window->close();
+      auto* box = qobject_cast<QMessageBox*>(window);
+      QAbstractButton* target = box != nullptr ? box->button(button) : nullptr;
+      if (target == nullptr || window->windowHandle() == nullptr) {
+        window->close();
+        return;
+      }
+      QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                        target->mapTo(window, target->rect().center()));
     };
   }
   static Step Escape() {
-    return [](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); };
+    return [](QWidget* window) {
+      if (window->windowHandle() != nullptr) QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+      else window->close();
+    };
   }
   // Chooses `path` in a file dialog; `before` sees the dialog first.
   static Step Choose(const QString& path, std::function<void(QFileDialog*)> before = {}) {
