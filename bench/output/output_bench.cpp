@@ -12,6 +12,7 @@
 #include <map>
 
 #include "output/qt/quick_report6.h"
+#include "output/qt/report_preview.h"
 #include "output/report_lines.h"
 #include "output/workbook_export.h"
 #include "sample_tables.h"
@@ -58,7 +59,7 @@ void OpenPreview(benchmark::State& state) {
   int pages = 0;
   for (auto _ : state) {
     TQuickReport6 report(grid, testing::Cp("Архив измерений "), 0, CurrentLocalMoment());
-    std::unique_ptr<QPrintPreviewDialog> dialog = report.CreatePreview(nullptr);
+    std::unique_ptr<QPrintPreviewDialog> dialog = CreateReportPreview(report, nullptr);
     dialog->show();
     QApplication::processEvents();
     pages = dialog->findChild<QPrintPreviewWidget*>()->pageCount();

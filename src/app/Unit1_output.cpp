@@ -16,6 +16,7 @@
 #include "app/main_texts.h"
 #include "app/message_boxes.h"
 #include "output/qt/quick_report6.h"
+#include "output/qt/report_preview.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 
@@ -180,7 +181,7 @@ ExportStatus TForm1::ExportTable(const QString& path) {
 void TForm1::PrintClick() {
   try {
     TQuickReport6 report(grid_, Text(texts::kArchiveTitle), LangIndex, CurrentLocalMoment());
-    report.Preview(this);
+    ShowReportPreview(report, this);
   } catch (...) {
     // A report that cannot be made or shown is dropped without a message.
   }

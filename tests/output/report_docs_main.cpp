@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "output/qt/quick_report6.h"
+#include "output/qt/report_preview.h"
 #include "platform/format_settings.h"
 #include "sample_tables.h"
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   if (!report.PrintToPdf(pdf)) return std::fprintf(stderr, "cannot write %s\n", qPrintable(pdf)), 1;
   std::printf("%s\n", qPrintable(pdf));
 
-  std::unique_ptr<QPrintPreviewDialog> preview = report.CreatePreview(nullptr);
+  std::unique_ptr<QPrintPreviewDialog> preview = CreateReportPreview(report, nullptr);
   // Offscreen there is no window manager to maximise it: give it a desktop's size.
   preview->setWindowState(Qt::WindowNoState);
   preview->resize(1280, 800);

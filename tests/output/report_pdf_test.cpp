@@ -12,6 +12,7 @@
 #include <QPrinter>
 
 #include "output/qt/quick_report6.h"
+#include "output/qt/report_preview.h"
 #include "platform/cp1251.h"
 #include "platform/format_settings.h"
 #include "sample_tables.h"
@@ -172,7 +173,7 @@ class PrintFromPreviewTest : public ReportPdfTest, public ::testing::WithParamIn
  protected:
   std::vector<PdfPage> RenderFromPreview(const GridData& grid, int lang) {
     TQuickReport6 report(grid, Cp(lang == 0 ? "Архив измерений " : "Archive of measurements "), lang, kMoment);
-    std::unique_ptr<QPrintPreviewDialog> dialog = report.CreatePreview(nullptr);
+    std::unique_ptr<QPrintPreviewDialog> dialog = CreateReportPreview(report, nullptr);
     auto* pages = dialog->findChild<QPrintPreviewWidget*>();
     EXPECT_NE(pages, nullptr);
     if (pages == nullptr) return {};

@@ -5,8 +5,7 @@
 #include <QFont>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
+#include <QPdfWriter>
 
 #include "output/replacing_file.h"
 #include "output/report_layout.h"
@@ -49,24 +48,6 @@ class MmScale {
   double pxPerMm_;
 };
 
-// Every path (preview, paper, PDF) lays the pages out at a printer's high
-// resolution (1200 dpi for PDF). Fonts snap their glyph advances to whole device
-// pixels: at screen resolution a monospaced line comes out about 3 % wider, and
-// the heading line runs past the right margin or off the paper.
-constexpr QPrinter::PrinterMode kReportResolution = QPrinter::HighResolution;
-
-// The preview dialog with a printer of its own at the report's resolution; the
-// dialog's default printer would be at screen resolution. The printer is made
-// before the dialog and deleted after it.
-struct ReportPrinter {
-  QPrinter highResolutionPrinter{kReportResolution};
-};
-
-class ReportPreviewDialog : private ReportPrinter, public QPrintPreviewDialog {
- public:
-  explicit ReportPreviewDialog(QWidget* parent) : QPrintPreviewDialog(&highResolutionPrinter, parent) {}
-};
-
 // An auto-sized, left-aligned field on one line. A line longer than the band (the
 // Russian heading line at 8 pt is a few millimetres wider than 190 mm) runs on into
 // the right margin rather than lose its end; only the paper's edge cuts it.
@@ -92,14 +73,13 @@ void TQuickReport6::QRExpr1Print(QString& value) { value = ToQString(lines_.Next
 
 void TQuickReport6::QRExpr2Print(QString& value) { value = ToQString(lines_.HeadingLine()); }
 
-bool TQuickReport6::Paint(QPrinter* printer) {
-  printer->setDocName(reportTitle_);
-  printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Millimeter));
+bool TQuickReport6::Paint(QPagedPaintDevice* device) {
+  device->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                    QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Millimeter));
   QPainter painter;
-  if (!painter.begin(printer)) return false;
+  if (!painter.begin(device)) return false;
   // The painter's origin is the top-left corner inside the margins.
-  const MmScale mm(printer->resolution());
+  const MmScale mm(device->logicalDpiY());
   const QFont titleFont = SansFont(kTitlePointSize, true);
   const QFont lineFont = MonoFont(kLinePointSize);
   const QFont footerFont = SansFont(kFooterPointSize, false);
@@ -110,7 +90,7 @@ bool TQuickReport6::Paint(QPrinter* printer) {
 
   int printed = 0;
   for (int page = 0; page < pages; ++page) {
-    if (page > 0) printer->newPage();
+    if (page > 0) device->newPage();
     // Page header: title label, heading line.
     DrawField(painter, titleFont, mm.Rect(kTitleLeft, kTitleTop, kBandWidth - kTitleLeft, kHeaderHeight),
               titleCaption_);
@@ -131,26 +111,16 @@ bool TQuickReport6::Paint(QPrinter* printer) {
   return painter.end();
 }
 
-std::unique_ptr<QPrintPreviewDialog> TQuickReport6::CreatePreview(QWidget* parent) {
-  // Printing from the preview goes to the printer (or PDF file) the user picks in
-  // its print dialog, through the same printer and so in the same layout.
-  std::unique_ptr<QPrintPreviewDialog> dialog = std::make_unique<ReportPreviewDialog>(parent);
-  dialog->setObjectName(QStringLiteral("PrintPreview"));
-  dialog->setWindowTitle(reportTitle_);
-  connect(dialog.get(), &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Paint(p); });
-  dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
-  return dialog;
-}
-
-void TQuickReport6::Preview(QWidget* parent) { CreatePreview(parent)->exec(); }
-
 bool TQuickReport6::PrintToPdf(const QString& path) {
   ReplacingFile out(std::filesystem::path(QFile::encodeName(path).toStdString()));
   if (!out.Ok()) return false;
-  QPrinter printer(kReportResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QFile::decodeName(out.TempPath().c_str()));
-  if (!Paint(&printer)) return false;
+  // No file object of ours may hold the temporary file when it is renamed.
+  {
+    QPdfWriter pdf(QFile::decodeName(out.TempPath().c_str()));
+    pdf.setResolution(kReportDpi);
+    pdf.setTitle(reportTitle_);
+    if (!Paint(&pdf)) return false;
+  }
   return out.Commit();
 }
 

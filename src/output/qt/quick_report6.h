@@ -21,11 +21,15 @@
 #include "platform/text_pair.h"
 #include "table/grid_data.h"
 
-class QPrintPreviewDialog;
-class QPrinter;
-class QWidget;
+class QPagedPaintDevice;
 
 namespace rz47 {
+
+// Every path (preview, paper, PDF) lays the pages out at a printer's high
+// resolution. Fonts snap their glyph advances to whole device pixels: at screen
+// resolution a monospaced line comes out about 3 % wider, and the heading line runs
+// past the right margin or off the paper.
+inline constexpr int kReportDpi = 1200;
 
 // Caption of the preview window and name of the print job.
 inline constexpr TextPair kReportTitle{"Предпросмотр печати", "Print Preview"};
@@ -50,16 +54,9 @@ class TQuickReport6 : public QObject {
   void QRExpr1Print(QString& value);
   void QRExpr2Print(QString& value);
 
-  // One full pass over the pages onto `printer` (page size and margins are set
-  // here). False when the printer cannot be painted on.
-  bool Paint(QPrinter* printer);
-  // The print preview of this report, not yet shown: maximised, titled with the
-  // report title, painting its pages from this report (which must outlive it) into
-  // a printer of its own at the resolution PrintToPdf uses, so the preview, paper
-  // printed from it and a PDF file share one layout.
-  std::unique_ptr<QPrintPreviewDialog> CreatePreview(QWidget* parent);
-  // Shows the modal print preview; returns when it is closed.
-  void Preview(QWidget* parent);
+  // One full pass over the pages onto `device`, a printer or a PDF writer (page size
+  // and margins are set here). False when the device cannot be painted on.
+  bool Paint(QPagedPaintDevice* device);
   // Renders the report to a PDF file, written under a temporary name and renamed
   // into place. False when the file cannot be written.
   bool PrintToPdf(const QString& path);
