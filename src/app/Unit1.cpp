@@ -17,6 +17,7 @@
 #include "app/string_grid_view.h"
 #include "platform/qt/form_metrics.h"
 #include "platform/qt/qt_text.h"
+#include "app/typical_cell_texts.h"
 #include "table/columns.h"
 #include "table/qt/grid_model.h"
 
@@ -70,6 +71,7 @@ void TForm1::CreateControls() {
   StringGrid1->SetGridModel(model_);
 
   StatusBar1 = new QStatusBar(this);
+  StringGrid1->SetTypicalTexts(MeasurementTypicalTexts);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setSizeGripEnabled(false);
   StatusBar1->setFixedHeight(Scaled(kStatusHeight));
@@ -82,6 +84,7 @@ void TForm1::CreateControls() {
   Delete = PopupMenu1->addAction(QString());
   Delete->setObjectName(QStringLiteral("Delete"));
   connect(Delete, &QAction::triggered, this, &TForm1::DeleteClick);
+  PopupMenu1->setFont(font());
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -148,6 +151,8 @@ void TForm1::CreateMenus() {
 
 void TForm1::CreateDialogs() {
   const QStringList archiveFilters{QStringLiteral("RZ-4.7 (*.rz4)"), QStringLiteral("All Files (*.*)")};
+  // Menus open as windows of their own, which do not take the window's font.
+  for (QMenu* menu : {File, Edit, Language1, Help}) menu->setFont(font());
   OpenDialog1 = new QFileDialog(this);
   OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
   OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
@@ -241,6 +246,7 @@ void TForm1::FormKeyDownF1() { OpenHelpFile(QStringLiteral("RZ60.chm")); }
 
 void TForm1::AboutClick() {
   TAboutBox box(this);
+  StringGrid1->ApplyGridMetrics();
   box.exec();
 }
 

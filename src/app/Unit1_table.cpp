@@ -59,6 +59,7 @@ void TForm1::StringGrid1MouseUp(Qt::MouseButton button, QPoint pos) {
   // The grid's own part of the release comes first: a dragged row number lands on
   // the row under the pointer. Moving a row is no edit: flags and title stay.
   const int dragFrom = std::exchange(rowDragFrom_, -1);
+  StringGrid1->ShowDropLine(-1, false);
   if (dragFrom >= GridData::FixedRows() && cell.row >= GridData::FixedRows() && cell.row != dragFrom) {
     grid_.MoveRow(dragFrom, cell.row);
   }
@@ -67,7 +68,10 @@ void TForm1::StringGrid1MouseUp(Qt::MouseButton button, QPoint pos) {
       // The direction turns over even when there is nothing to sort.
       sortDirection_ = ToggleSortDirection(sortDirection_);
       if (grid_.IsEmpty()) return;
-      RunGuarded([&] { SortGrid(grid_, cell.col, sortDirection_); });
+      RunGuarded([&] {
+        SortGrid(grid_, cell.col, sortDirection_);
+        StringGrid1->SetSortMark(cell.col, sortDirection_);
+      });
       break;
     case MouseUpCase::RowNumber:
       grid_.SetSelection(WholeRowSelection(grid_, cell.row));
@@ -83,7 +87,14 @@ void TForm1::StringGrid1MouseUp(Qt::MouseButton button, QPoint pos) {
 }
 
 void TForm1::StringGrid1MouseMove(QPoint pos) {
-  const bool sortHint = HintAt(StringGrid1->CellAt(pos).row) == StatusHint::Sort;
+  const GridCellPos cell = StringGrid1->CellAt(pos);
+  // A row number is being dragged from the press on it until the release.
+  if (rowDragFrom_ >= GridData::FixedRows()) {
+    // Where the dragged row would land: it takes the place of the row under the pointer.
+    const bool landsHere = cell.row >= GridData::FixedRows() && cell.row != rowDragFrom_;
+    StringGrid1->ShowDropLine(landsHere ? cell.row : -1, cell.row > rowDragFrom_);
+  }
+  const bool sortHint = HintAt(cell.row) == StatusHint::Sort;
   SetStatusText(QText(sortHint ? texts::kHintSort : texts::kHintSelect, LangIndex));
 }
 
@@ -99,7 +110,11 @@ void TForm1::StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* 
 }
 
 void TForm1::DeleteClick() {
+  // Removing a row keeps the order, and with it the sort arrow.
+  const int sortedCol = StringGrid1->SortMarkColumn();
+  const int sortedDirection = StringGrid1->SortMarkDirection();
   if (!DeleteSelectedRow(grid_)) return;
+  StringGrid1->SetSortMark(sortedCol, sortedDirection);
   const RowDeletionEffect effect = AfterRowDeletion(document_.modified, FromQString(windowTitle()));
   document_.named = effect.named;
   document_.modified = effect.modified;

@@ -6,41 +6,55 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionHeader>
 #include <QWheelEvent>
 #include <climits>
 
 #include "platform/qt/form_metrics.h"
 #include "platform/qt/qt_text.h"
 #include "table/qt/grid_model.h"
+#include "tools/string_grid_painting.h"
 
 namespace rz47 {
 
 StringGridView::StringGridView(QWidget* parent) : QTableView(parent) {
-  setFont(FormFont(17));
+  // One font for cells and headings: the window's.
+  columnHeadings_ = new GridHeaderView(Qt::Horizontal, this);
+  rowNumbers_ = new GridHeaderView(Qt::Vertical, this);
+  setHorizontalHeader(columnHeadings_);
+  setVerticalHeader(rowNumbers_);
+  setItemDelegate(new GridCellDelegate(this));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   // One wheel notch and one arrow click move the view by exactly one row.
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setWordWrap(false);
   setCornerButtonEnabled(false);
   setMouseTracking(true);
   viewport()->setMouseTracking(true);
   for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
-    header->setSectionResizeMode(QHeaderView::Fixed);
     header->setHighlightSections(false);
     header->setMouseTracking(true);
-    header->setFont(FormFont(17));
     header->installEventFilter(this);
     header->viewport()->installEventFilter(this);
     header->viewport()->setMouseTracking(true);
   }
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  // A maximised window gives its extra width to the last column.
+  horizontalHeader()->setStretchLastSection(true);
   horizontalHeader()->setSectionsMovable(false);
   horizontalHeader()->setSectionsClickable(false);
   verticalHeader()->setSectionsClickable(false);
   verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int) {
+    if (headingDrag_ && logical >= 0 && logical < static_cast<int>(userSized_.size())) userSized_[logical] = true;
+  });
+  connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, [this](int logical) {
+    if (logical >= 0 && logical < static_cast<int>(userSized_.size())) userSized_[logical] = true;
+  });
   viewport()->installEventFilter(this);
   corner_ = findChild<QAbstractButton*>();
   if (corner_ != nullptr) {
@@ -54,6 +68,7 @@ void StringGridView::SetGridModel(GridModel* model) {
   setModel(model);
   // A reset drops the view's selection; the grid still holds it.
   connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    SetSortMark(-1, 0);
     ApplyGridMetrics();
     ShowGridSelection();
   });
@@ -61,17 +76,114 @@ void StringGridView::SetGridModel(GridModel* model) {
   ApplyGridMetrics();
 }
 
+QStringList StringGridView::SampleTexts(int col) const {
+  QStringList texts;
+  if (model_ == nullptr) return texts;
+  const GridData& grid = model_->Grid();
+  // Every row of a gauge's read; of a longer archive its start, its end and rows
+  // spread evenly between them.
+  constexpr int kWholeTableRows = 4000;
+  constexpr int kSpreadRows = 1000;
+  const int rows = grid.RowCount();
+  auto take = [&](int row) { texts << ToQString(grid.Cell(col, row)); };
+  if (rows <= kWholeTableRows) {
+    for (int row = GridData::FixedRows(); row < rows; ++row) take(row);
+    return texts;
+  }
+  for (int row = GridData::FixedRows(); row < kSpreadRows; ++row) take(row);
+  for (int row = rows - kSpreadRows; row < rows; ++row) take(row);
+  const int step = std::max(1, rows / kSpreadRows);
+  for (int row = kSpreadRows; row < rows - kSpreadRows; row += step) take(row);
+  return texts;
+}
+
+int StringGridView::ContentWidth(int col) const {
+  if (model_ == nullptr) return 0;
+  QStringList texts = SampleTexts(col);
+  if (typicalTexts_) {
+    const std::vector<QStringList> typical = typicalTexts_();
+    if (col >= 0 && col < static_cast<int>(typical.size())) texts += typical[static_cast<std::size_t>(col)];
+  }
+  int width = 0;
+  const QFontMetrics metrics(font());
+  for (const QString& text : texts) width = std::max(width, metrics.horizontalAdvance(text));
+  width += GridColumnWidthFor(this, font(), QString());
+  // Column 0's heading stands in the corner, drawn like the other headings.
+  const QString heading = ToQString(model_->Grid().Cell(col, 0));
+  return std::max(width, columnHeadings_->HeadingWidth(heading));
+}
+
+
+int StringGridView::sizeHintForColumn(int column) const { return ContentWidth(column + GridData::FixedCols()); }
+
 void StringGridView::ApplyGridMetrics() {
   if (model_ == nullptr) return;
   const GridData& grid = model_->Grid();
-  int rowHeight = Scaled(kDefaultRowHeight);
+  const int rowHeight = GridRowHeightFor(font(), Scaled(kDefaultRowHeight));
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setDefaultSectionSize(rowHeight);
-  horizontalHeader()->setFixedHeight(rowHeight);
-  verticalHeader()->setFixedWidth(Scaled(grid.ColWidth(0)));
+  horizontalHeader()->setMinimumSectionSize(GridColumnWidthFor(this, font(), QStringLiteral("W")));
+  horizontalHeader()->setFixedHeight(GridRowHeightFor(horizontalHeader()->font(), rowHeight));
+  verticalHeader()->setFixedWidth(std::max(Scaled(grid.ColWidth(0)), ContentWidth(0)));
+  const auto columns = static_cast<std::size_t>(std::max(0, grid.ColCount() - GridData::FixedCols()));
+  userSized_.resize(columns, false);
+  fittedWidths_.resize(columns, 0);
   for (int col = 1; col < grid.ColCount(); ++col) {
-    horizontalHeader()->resizeSection(col - 1, Scaled(grid.ColWidth(col)));
+    const auto section = static_cast<std::size_t>(col - 1);
+    fittedWidths_[section] = std::max(Scaled(grid.ColWidth(col)), ContentWidth(col));
+    if (!userSized_[section]) horizontalHeader()->resizeSection(col - 1, fittedWidths_[section]);
   }
+}
+
+int StringGridView::NaturalWidth() const {
+  int width = 2 * frameWidth() + verticalHeader()->width() + verticalScrollBar()->sizeHint().width();
+  const int sections = horizontalHeader()->count();
+  for (int section = 0; section < sections; ++section) {
+    // The last column stretches with the view: count it at its fitted width.
+    const bool last = section == sections - 1;
+    width += last && section < static_cast<int>(fittedWidths_.size())
+                 ? fittedWidths_[static_cast<std::size_t>(section)]
+                 : horizontalHeader()->sectionSize(section);
+  }
+  return width;
+}
+
+void StringGridView::SetSortMark(int col, int direction) {
+  sortMarkCol_ = direction != 0 ? col : -1;
+  sortMarkDirection_ = sortMarkCol_ >= 0 ? direction : 0;
+  columnHeadings_->SetSortMark(sortMarkCol_ >= 1 ? sortMarkCol_ - 1 : -1, sortMarkDirection_);
+  if (corner_ != nullptr) corner_->update();
+}
+
+void StringGridView::ShowDropLine(int row, bool below) {
+  if (dropRow_ == row && dropBelow_ == below) return;
+  dropRow_ = row;
+  dropBelow_ = below;
+  viewport()->update();
+}
+
+void StringGridView::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (dropRow_ < GridData::FixedRows()) return;
+  const int section = dropRow_ - GridData::FixedRows();
+  const int top = verticalHeader()->sectionViewportPosition(section);
+  const int y = dropBelow_ ? top + verticalHeader()->sectionSize(section) - 1 : top;
+  QPainter painter(viewport());
+  QPen pen(palette().color(QPalette::Active, QPalette::Highlight));
+  pen.setWidth(2);
+  painter.setPen(pen);
+  painter.drawLine(0, y, viewport()->width(), y);
+}
+
+bool StringGridView::OnHeadingBorder(int x) const {
+  // The header's own rule: a few pixels either side of a section's edge grab it.
+  const QHeaderView* header = horizontalHeader();
+  const int grip = header->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, header);
+  const int logical = header->logicalIndexAt(x);
+  if (logical < 0) return false;
+  const int left = header->sectionViewportPosition(logical);
+  const int right = left + header->sectionSize(logical);
+  return (x < left + grip && header->visualIndex(logical) > 0) || x > right - grip;
 }
 
 GridCellPos StringGridView::CellAt(const QPoint& pos) const {
@@ -101,9 +213,23 @@ bool StringGridView::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   switch (event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
       auto* mouse = static_cast<QMouseEvent*>(event);
+      const bool onHeadings = watched == horizontalHeader()->viewport();
+      // Dragging or double-clicking a heading border sizes the column; it is no
+      // click on the heading.
+      if (onHeadings && event->type() != QEvent::MouseMove && mouse->button() == Qt::LeftButton) {
+        if (event->type() != QEvent::MouseButtonRelease) {
+          headingDrag_ = OnHeadingBorder(mouse->position().toPoint().x());
+        }
+        if (headingDrag_) {
+          if (event->type() == QEvent::MouseButtonRelease) headingDrag_ = false;
+          break;
+        }
+      }
+      if (event->type() == QEvent::MouseButtonDblClick) break;
       QPoint pos = widget->mapTo(this, mouse->position().toPoint());
       if (event->type() == QEvent::MouseButtonPress) emit GridMousePressed(mouse->button(), pos);
       else if (event->type() == QEvent::MouseButtonRelease) emit GridMouseReleased(mouse->button(), pos);
@@ -128,15 +254,9 @@ bool StringGridView::eventFilter(QObject* watched, QEvent* event) {
 
 void StringGridView::PaintCorner(QWidget* corner) {
   QPainter painter(corner);
-  QStyleOptionHeader option;
-  option.initFrom(corner);
-  option.state |= QStyle::State_Enabled | QStyle::State_Active;
-  option.rect = corner->rect();
-  option.position = QStyleOptionHeader::OnlyOneSection;
-  option.text = model_ != nullptr ? ToQString(model_->Grid().Cell(0, 0)) : QString();
-  option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
   painter.setFont(horizontalHeader()->font());
-  style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+  const QString text = model_ != nullptr ? ToQString(model_->Grid().Cell(0, 0)) : QString();
+  PaintGridHeading(painter, corner, corner->rect(), text, sortMarkCol_ == 0 ? sortMarkDirection_ : 0);
 }
 
 void StringGridView::keyPressEvent(QKeyEvent* event) {

@@ -5,15 +5,27 @@
 // coordinates together with the grid cell under the pointer, (-1, -1) for none.
 // Only the left button selects, as in a string grid: other buttons are reported and
 // then kept from the view. The grid's selection survives model resets (sorting,
-// deleting, moving rows). Built for a million rows: no per-cell widgets or sizing.
+// deleting, moving rows). Built for a million rows: no per-cell widgets, and column
+// widths come from the known widest texts and a sample of the rows, never from
+// measuring every cell.
+//
+// Columns are at least as wide as their designed width, their heading and their
+// typical texts; the last one takes the rest of the view. The user may drag a
+// heading border (which is not a click on the heading: no press or release of such
+// a drag is reported) and double-click it to fit the column; a column sized by the
+// user keeps its width across resets.
 #pragma once
 
+#include <QStringList>
 #include <QTableView>
+#include <functional>
+#include <vector>
 
 #include "table/grid_data.h"
 
 namespace rz47 {
 
+class GridHeaderView;
 class GridModel;
 
 struct GridCellPos {
@@ -36,8 +48,27 @@ class StringGridView : public QTableView {
 
   // The grid cell under `pos` (view coordinates), (-1, -1) outside every cell.
   GridCellPos CellAt(const QPoint& pos) const;
-  // Applies the grid's column widths and the default row height (120-ppi pixels).
+  // Typical texts of each grid column (index = grid column), asked for whenever the
+  // columns are fitted: texts a column must show whole even when no row holds them yet.
+  using TypicalTexts = std::function<std::vector<QStringList>()>;
+  void SetTypicalTexts(TypicalTexts texts) { typicalTexts_ = std::move(texts); }
+  // Row height and heading height for the font, and the widths of the columns the
+  // user has not sized: the grid's widths (120-ppi pixels) grown to their content.
   void ApplyGridMetrics();
+  // The width grid column `col` needs for its heading, typical texts and rows.
+  int ContentWidth(int col) const;
+  // The view's width that shows every column at its fitted width, with the frame,
+  // the row numbers and a vertical scroll bar.
+  int NaturalWidth() const;
+  // The sort arrow: on grid column `col` (-1: none), direction -1 or 1. A model
+  // reset clears it.
+  void SetSortMark(int col, int direction);
+  int SortMarkColumn() const { return sortMarkCol_; }
+  int SortMarkDirection() const { return sortMarkDirection_; }
+  // The line that shows where a dragged row would land: above grid row `row`, or
+  // below it when `below`; -1 hides it.
+  void ShowDropLine(int row, bool below);
+  int DropLineRow() const { return dropRow_; }
   // Shows the grid's selection (cleared selection: nothing selected); the focused
   // cell moves to its first data cell.
   void ShowGridSelection();
@@ -52,13 +83,29 @@ class StringGridView : public QTableView {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  int sizeHintForColumn(int column) const override;
 
  private:
   void PaintCorner(QWidget* corner);
   void StoreSelection();
+  // True when `x` (heading viewport coordinates) lies on a border between headings.
+  bool OnHeadingBorder(int x) const;
+  // The texts of grid column `col` in the rows a fit looks at.
+  QStringList SampleTexts(int col) const;
 
   GridModel* model_ = nullptr;
+  GridHeaderView* columnHeadings_ = nullptr;
+  GridHeaderView* rowNumbers_ = nullptr;
   QWidget* corner_ = nullptr;
+  TypicalTexts typicalTexts_;
+  std::vector<bool> userSized_;  // by model column
+  std::vector<int> fittedWidths_;  // by model column, the last fit's widths
+  bool headingDrag_ = false;     // a press on a heading border, until its release
+  int sortMarkCol_ = -1;
+  int sortMarkDirection_ = 0;
+  int dropRow_ = -1;
+  bool dropBelow_ = false;
   bool syncingSelection_ = false;
 };
 

@@ -6,20 +6,20 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QStyleOptionHeader>
-#include <QStyledItemDelegate>
 
 #include "platform/qt/form_metrics.h"
 #include "platform/qt/qt_text.h"
+#include "device/materials.h"
 #include "table/qt/grid_model.h"
+#include "tools/string_grid_painting.h"
 
 namespace rz47 {
 
 // The cell editor: a plain line edit whose keys reach the window's key handler
 // before the editor or the delegate's own Enter/Tab handling sees them.
-class MaterialsCellDelegate : public QStyledItemDelegate {
+class MaterialsCellDelegate : public GridCellDelegate {
  public:
-  explicit MaterialsCellDelegate(MaterialsGridView* view) : QStyledItemDelegate(view), view_(view) {}
+  explicit MaterialsCellDelegate(MaterialsGridView* view) : GridCellDelegate(view), view_(view) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
     auto* editor = new QLineEdit(parent);
@@ -42,7 +42,7 @@ class MaterialsCellDelegate : public QStyledItemDelegate {
     }
     // The warning box takes the focus for a moment; the edit goes on after it.
     if (holdEditor_ && event->type() == QEvent::FocusOut) return false;
-    return QStyledItemDelegate::eventFilter(object, event);
+    return GridCellDelegate::eventFilter(object, event);
   }
 
   mutable QPointer<QLineEdit> editor_;
@@ -55,8 +55,10 @@ class MaterialsCellDelegate : public QStyledItemDelegate {
 
 namespace {
 
-// The column widths of the materials grid at 120 ppi: number, name, speed.
+// The designed column widths of the materials grid at 120 ppi: number, name, speed.
 constexpr int kColWidths[kMaterialsColCount] = {20, 120, 143};
+// The widest speed a material record holds.
+constexpr const char* kWidestSpeed = "65535";
 
 // The typed character a key event carries, in Windows-1251; false for keys that type
 // nothing (arrows, function keys) and for shortcuts (pasting is not typing).
@@ -80,6 +82,8 @@ bool TypedCharacter(const QKeyEvent& event, char& key) {
 }  // namespace
 
 MaterialsGridView::MaterialsGridView(QWidget* parent) : QTableView(parent) {
+  setHorizontalHeader(new GridHeaderView(Qt::Horizontal, this));
+  setVerticalHeader(new GridHeaderView(Qt::Vertical, this));
   delegate_ = new MaterialsCellDelegate(this);
   setItemDelegate(delegate_);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -99,6 +103,7 @@ MaterialsGridView::MaterialsGridView(QWidget* parent) : QTableView(parent) {
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   }
+  horizontalHeader()->setStretchLastSection(true);
   corner_ = findChild<QAbstractButton*>();
   if (corner_ != nullptr) corner_->installEventFilter(this);
 }
@@ -107,21 +112,47 @@ void MaterialsGridView::SetGridModel(GridModel* model) {
   model_ = model;
   setModel(model);
   connect(model, &QAbstractItemModel::modelReset, this, [this] { ApplyMetrics(); });
+  // Names read from the gauge or typed may need a wider column.
+  connect(model, &QAbstractItemModel::dataChanged, this, [this] { ApplyMetrics(); });
   connect(model, &QAbstractItemModel::headerDataChanged, this, [this] {
     if (corner_ != nullptr) corner_->update();
   });
   ApplyMetrics();
 }
 
+int MaterialsGridView::ColumnWidth(int col) const {
+  QStringList texts;
+  if (model_ != nullptr) {
+    const GridData& grid = model_->Grid();
+    for (int row = 0; row < grid.RowCount(); ++row) texts << ToQString(grid.Cell(col, row));
+  }
+  // Names the gauge's table may bring in either language, and the widest speed.
+  if (col == kMaterialNameCol) {
+    for (const auto& names : MaterialNames) {
+      for (const std::string& name : names) texts << ToQString(name);
+    }
+  }
+  if (col == kMaterialSpeedCol) texts << QString::fromLatin1(kWidestSpeed);
+  int width = Scaled(kColWidths[col]);
+  for (const QString& text : texts) width = std::max(width, GridColumnWidthFor(this, font(), text));
+  return width;
+}
+
 void MaterialsGridView::ApplyMetrics() {
-  const int rowHeight = Scaled(kDefaultRowHeight);
+  const int rowHeight = GridRowHeightFor(font(), Scaled(kDefaultRowHeight));
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setDefaultSectionSize(rowHeight);
   horizontalHeader()->setFixedHeight(rowHeight);
-  verticalHeader()->setFixedWidth(Scaled(kColWidths[kMaterialNumberCol]));
-  for (int col = 1; col < kMaterialsColCount; ++col) {
-    horizontalHeader()->resizeSection(col - 1, Scaled(kColWidths[col]));
-  }
+  verticalHeader()->setFixedWidth(ColumnWidth(kMaterialNumberCol));
+  for (int col = 1; col < kMaterialsColCount; ++col) horizontalHeader()->resizeSection(col - 1, ColumnWidth(col));
+}
+
+QSize MaterialsGridView::NaturalSize() const {
+  int width = 2 * frameWidth() + verticalHeader()->width();
+  for (int col = 1; col < kMaterialsColCount; ++col) width += ColumnWidth(col);
+  int height = 2 * frameWidth() + horizontalHeader()->height();
+  if (model_ != nullptr) height += model_->rowCount() * verticalHeader()->defaultSectionSize();
+  return {width, height};
 }
 
 void MaterialsGridView::SetEditable(bool editable) {
@@ -188,19 +219,10 @@ void MaterialsGridView::keyPressEvent(QKeyEvent* event) {
 
 bool MaterialsGridView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == corner_ && event->type() == QEvent::Paint) {
-    // The corner is as narrow as the number column: the heading gets a slim margin
-    // instead of the header style's padding, so it stays readable.
     QPainter painter(corner_);
-    QStyleOptionHeader option;
-    option.initFrom(corner_);
-    option.state |= QStyle::State_Enabled | QStyle::State_Active;
-    option.rect = corner_->rect();
-    option.position = QStyleOptionHeader::OnlyOneSection;
-    style()->drawControl(QStyle::CE_HeaderSection, &option, &painter, corner_);
     painter.setFont(horizontalHeader()->font());
-    painter.setPen(horizontalHeader()->palette().color(QPalette::Active, QPalette::ButtonText));
     const QString heading = model_ != nullptr ? ToQString(model_->Grid().Cell(0, 0)) : QString();
-    painter.drawText(corner_->rect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, heading);
+    PaintGridHeading(painter, corner_, corner_->rect(), heading, 0);
     return true;
   }
   return QTableView::eventFilter(watched, event);

@@ -47,6 +47,9 @@ class MaterialsGridView : public QTableView {
   void SetCurrent(GridCursor cursor);
   // The open cell editor, or nullptr.
   QLineEdit* Editor() const;
+  // The size that shows every row and every column whole (frame included).
+  QSize NaturalSize() const;
+
   // Writes a cell. When it is the cell being edited, the editor takes the text again
   // and selects all of it, so the next key replaces it.
   void WriteCell(int col, int row, std::string_view text);
@@ -60,6 +63,9 @@ class MaterialsGridView : public QTableView {
   // Runs the key handler for a key event; true when the event is used up.
   bool HandleKey(QKeyEvent* event, QLineEdit* editor);
   void ApplyMetrics();
+  // At least the designed width; the heading and the widest text the column holds or
+  // may be given.
+  int ColumnWidth(int col) const;
 
   GridModel* model_ = nullptr;
   MaterialsCellDelegate* delegate_ = nullptr;
