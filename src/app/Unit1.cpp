@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 
@@ -15,9 +16,9 @@
 #include "app/main_texts.h"
 #include "app/message_boxes.h"
 #include "app/string_grid_view.h"
+#include "app/typical_cell_texts.h"
 #include "platform/qt/form_metrics.h"
 #include "platform/qt/qt_text.h"
-#include "app/typical_cell_texts.h"
 #include "table/columns.h"
 #include "table/qt/grid_model.h"
 
@@ -49,6 +50,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   // FormCreate: the window always starts in Russian.
   LangIndex = 0;
   SetLang();
+  PlaceOnScreen();
 }
 
 TForm1::~TForm1() = default;
@@ -68,23 +70,23 @@ void TForm1::CreateControls() {
   model_ = new GridModel(grid_, this);
   StringGrid1 = new StringGridView(client_);
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  StringGrid1->SetTypicalTexts(MeasurementTypicalTexts);
   StringGrid1->SetGridModel(model_);
 
   StatusBar1 = new QStatusBar(this);
-  StringGrid1->SetTypicalTexts(MeasurementTypicalTexts);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setSizeGripEnabled(false);
-  StatusBar1->setFixedHeight(Scaled(kStatusHeight));
   statusLabel_ = new QLabel(StatusBar1);
   StatusBar1->addWidget(statusLabel_, 1);
+  StatusBar1->setFixedHeight(std::max(Scaled(kStatusHeight), StatusBar1->sizeHint().height()));
   setStatusBar(StatusBar1);
 
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  PopupMenu1->setFont(font());
   Delete = PopupMenu1->addAction(QString());
   Delete->setObjectName(QStringLiteral("Delete"));
   connect(Delete, &QAction::triggered, this, &TForm1::DeleteClick);
-  PopupMenu1->setFont(font());
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -94,7 +96,6 @@ void TForm1::CreateControls() {
   f1->setContext(Qt::WindowShortcut);
   connect(f1, &QShortcut::activated, this, &TForm1::FormKeyDownF1);
 
-  resize(Scaled(kClientWidth), Scaled(kClientHeight));
   setMinimumWidth(Scaled(kMinWindowWidth));
 }
 
@@ -147,12 +148,12 @@ void TForm1::CreateMenus() {
   connect(Lang1, &QAction::triggered, this, &TForm1::Lang1Click);
   connect(Contents, &QAction::triggered, this, &TForm1::ContentsClick);
   connect(About, &QAction::triggered, this, &TForm1::AboutClick);
+  // Menus open as windows of their own, which do not take the window's font.
+  for (QMenu* menu : {File, Edit, Language1, Help}) menu->setFont(font());
 }
 
 void TForm1::CreateDialogs() {
   const QStringList archiveFilters{QStringLiteral("RZ-4.7 (*.rz4)"), QStringLiteral("All Files (*.*)")};
-  // Menus open as windows of their own, which do not take the window's font.
-  for (QMenu* menu : {File, Edit, Language1, Help}) menu->setFont(font());
   OpenDialog1 = new QFileDialog(this);
   OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
   OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
@@ -174,19 +175,38 @@ void TForm1::CreateDialogs() {
   SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
 }
 
+void TForm1::PlaceOnScreen() {
+  // The designed client area lies below the menu bar and holds the status line; it
+  // grows where the fonts need more (the table's columns), but not past the screen.
+  const int extraStatus = StatusBar1->height() - Scaled(kStatusHeight);
+  const int tableWidth = StringGrid1->NaturalWidth() + Scaled(kClientWidth - 891);
+  QSize size(std::max(Scaled(kClientWidth), tableWidth),
+             Scaled(kClientHeight) + menuBar()->sizeHint().height() + std::max(0, extraStatus));
+  const QScreen* screen = this->screen();
+  const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), size);
+  size = size.boundedTo(available.size());
+  resize(size);
+  move(available.center() - QRect(QPoint(0, 0), size).center());
+}
+
 void TForm1::LayOut() {
   if (client_ == nullptr) return;
   const int width = client_->width();
   const int height = client_->height();
-  Button1->setGeometry(ScaledRect(1, 0, 141, 31));
+  // The buttons are as large as their captions need; the table starts below them.
+  const int buttonHeight = std::max({Scaled(31), Button1->sizeHint().height(), Button3->sizeHint().height()});
+  const int button1Width = std::max(Scaled(141), Button1->sizeHint().width());
+  Button1->setGeometry(Scaled(1), 0, button1Width, buttonHeight);
   // Button3 keeps its distance to the right edge.
   const int button3Right = Scaled(kClientWidth - (716 + 174));
-  Button3->setGeometry(width - button3Right - Scaled(174), 0, Scaled(174), Scaled(31));
+  const int button3Width = std::max(Scaled(174), Button3->sizeHint().width());
+  Button3->setGeometry(width - button3Right - button3Width, 0, button3Width, buttonHeight);
   // The table follows all four edges with the designed margins.
+  const int gridTop = std::max(Scaled(30), buttonHeight);
   const int gridRightMargin = Scaled(kClientWidth - 891);
   const int gridBottomMargin = Scaled(kClientHeight - kStatusHeight - 30 - 467);
-  StringGrid1->setGeometry(0, Scaled(30), std::max(0, width - gridRightMargin),
-                           std::max(0, height - Scaled(30) - gridBottomMargin));
+  StringGrid1->setGeometry(0, gridTop, std::max(0, width - gridRightMargin),
+                           std::max(0, height - gridTop - gridBottomMargin));
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -219,8 +239,10 @@ void TForm1::SetLang() {
   About->setText(QText(texts::kAbout, lang));
   Button1->setText(QText(texts::kReadFromDevice, lang));
   Button3->setText(QText(texts::kMaterialsSetting, lang));
+  LayOut();
   SetMessageButtonsLang(lang);
   WriteHeadings(grid_, lang);
+  StringGrid1->ApplyGridMetrics();
   Delete->setText(QText(texts::kDelete, lang));
 }
 
@@ -246,7 +268,6 @@ void TForm1::FormKeyDownF1() { OpenHelpFile(QStringLiteral("RZ60.chm")); }
 
 void TForm1::AboutClick() {
   TAboutBox box(this);
-  StringGrid1->ApplyGridMetrics();
   box.exec();
 }
 

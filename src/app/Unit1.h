@@ -122,6 +122,8 @@ class TForm1 : public QMainWindow {
   void CreateMenus();
   void CreateDialogs();
   void LayOut();
+  // Sizes the window to its content (within the screen) and centres it there.
+  void PlaceOnScreen();
   void ConnectTable();  // Unit1_table.cpp
 
   GridData grid_{8, 9};

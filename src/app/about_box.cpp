@@ -97,9 +97,29 @@ TAboutBox::TAboutBox(QWidget* parent, const VersionResource* info, std::string_v
   for (QLabel* label : {ProductName, Version, txtCopyright, Comments, Label2, LabelWWW, LabelEMail}) {
     label->adjustSize();
   }
+  FitLinks();
   if (parent != nullptr) {
     move(parent->geometry().center() - rect().center());
   }
+}
+
+void TAboutBox::FitLinks() {
+  // The e-mail link ends at the panel's right margin; when the two links do not fit
+  // on one line, it moves below the web link, and the window grows to keep it whole.
+  const int margin = Scaled(8);
+  const int gap = Scaled(8);
+  int panelWidth = std::max(Panel1->width(), LabelEMail->width() + 2 * margin);
+  int mailLeft = panelWidth - margin - LabelEMail->width();
+  int mailTop = LabelWWW->y();
+  if (mailLeft < LabelWWW->geometry().right() + 1 + gap) {
+    mailLeft = LabelWWW->x();
+    mailTop = LabelWWW->geometry().bottom() + 1 + Scaled(2);
+  }
+  LabelEMail->move(mailLeft, mailTop);
+  const int extraHeight = std::max(0, LabelEMail->geometry().bottom() + 1 + gap - OKButton->y() + Panel1->y());
+  Panel1->resize(panelWidth, Panel1->height() + extraHeight);
+  OKButton->move((panelWidth + 2 * Panel1->x() - OKButton->width()) / 2, OKButton->y() + extraHeight);
+  setFixedSize(panelWidth + 2 * Panel1->x(), height() + extraHeight);
 }
 
 void TAboutBox::FormCreate(const VersionResource* info, std::string_view buildDate) {

@@ -44,6 +44,7 @@ class TAboutBox : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void FitLinks();
   void FormCreate(const VersionResource* info, std::string_view buildDate);
 };
 

@@ -19,9 +19,8 @@
 namespace rz47 {
 namespace {
 
-// Designed client area (the outer 316 x 617 less the title bar and borders).
+// Designed client width (the outer 316 less the borders); the height follows the grid.
 constexpr int kClientWidth = 308;
-constexpr int kClientHeight = 583;
 // How often the window looks whether its worker has ended.
 constexpr int kJobWatchMs = 50;
 
@@ -58,8 +57,8 @@ TForm7::TForm7(QWidget* parent)
   jobWatch_->setInterval(kJobWatchMs);
   connect(jobWatch_, &QTimer::timeout, this, [this] { WatchJob(); });
 
-  resize(Scaled(kClientWidth), Scaled(kClientHeight));
   FormCreate();
+  resize(ContentSize());
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
@@ -83,15 +82,37 @@ void TForm7::FormCreate() {
   Button1->setText(QText(texts::kLoadIntoDevice));
 }
 
+int TForm7::StripHeight() const {
+  // Below the grid: the gauge, the status line and the button, with the designed gaps.
+  const int labelHeight = Label1->sizeHint().height();
+  const int buttonHeight = std::max(Scaled(32), Button1->sizeHint().height());
+  return Scaled(2 + 11 + 8) + labelHeight + Scaled(8) + buttonHeight + Scaled(1);
+}
+
+QSize TForm7::ContentSize() const {
+  // Every row and column of the grid whole, and a window wide enough for its title
+  // beside the title bar's icon and buttons. The window manager's title font is not
+  // known here: allow for one a third larger than ours, in bold.
+  QFont titleFont = font();
+  titleFont.setBold(true);
+  titleFont.setPixelSize(titleFont.pixelSize() * 4 / 3);
+  const QFontMetrics title(titleFont);
+  const int titleWidth = title.horizontalAdvance(windowTitle()) + 6 * title.height();
+  const QSize grid = StringGrid1->NaturalSize();
+  return {std::max({Scaled(kClientWidth), grid.width(), titleWidth}), grid.height() + StripHeight()};
+}
+
 void TForm7::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  // Grid and gauge follow the width; the button keeps to the bottom edge.
+  // Grid and gauge follow the width; the strip below keeps to the bottom edge.
   const int w = width();
   const int h = height();
-  StringGrid1->setGeometry(0, 0, w, Scaled(489));
-  CGauge1->setGeometry(0, Scaled(491), w - Scaled(1), Scaled(11));
-  Label1->move(Scaled(6), Scaled(510));
-  Button1->setGeometry(Scaled(1), h - Scaled(kClientHeight - 551), w - Scaled(3), Scaled(32));
+  const int gridHeight = std::max(0, h - StripHeight());
+  const int buttonHeight = std::max(Scaled(32), Button1->sizeHint().height());
+  StringGrid1->setGeometry(0, 0, w, gridHeight);
+  CGauge1->setGeometry(0, gridHeight + Scaled(2), w - Scaled(1), Scaled(11));
+  Label1->setGeometry(Scaled(6), gridHeight + Scaled(2 + 11 + 8), w - Scaled(12), Label1->sizeHint().height());
+  Button1->setGeometry(Scaled(1), h - buttonHeight - Scaled(1), w - Scaled(3), buttonHeight);
 }
 
 void TForm7::StringGrid1KeyPress(char& key, GridCursor& cursor) { key = MaterialsKeyPress(key, cursor); }

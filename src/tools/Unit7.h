@@ -64,6 +64,8 @@ class TForm7 : public QDialog {
 
  private:
   bool StartJob(std::uint8_t job);
+  int StripHeight() const;
+  QSize ContentSize() const;
   void WatchJob();
 
   GridData grid_{kMaterialsColCount, kMaterialsRowCount};

@@ -14,6 +14,7 @@ namespace {
 // Layout at 120 ppi: the bar across the top, label left and button right below it.
 constexpr int kClientWidth = 416;
 constexpr int kClientHeight = 49;
+constexpr int kMargin = 4;
 
 }  // namespace
 
@@ -23,20 +24,30 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
                  Qt::WindowCloseButtonHint);
   setWindowTitle(QString());
   setFont(FormFont());
-  setFixedSize(Scaled(kClientWidth), Scaled(kClientHeight));
 
   CGauge1 = new TCGauge(this);
   CGauge1->setObjectName(QStringLiteral("CGauge1"));
-  CGauge1->setGeometry(ScaledRect(0, 0, 415, 21));
 
   Label1 = new TargetLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(ScaledRect(8, 27, 316, 17));
 
   Button1 = new QPushButton(QText(texts::kCancelButton), this);
   Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setGeometry(ScaledRect(331, 22, 85, 26));
   Button1->setAutoDefault(false);
+
+  // The button keeps a margin to the bar and the window's edges, and is as large as
+  // its caption needs; the label takes the room left of it.
+  const int margin = Scaled(kMargin);
+  const QSize button(std::max(Scaled(85), Button1->sizeHint().width()),
+                     std::max(Scaled(26), Button1->sizeHint().height()));
+  const int barHeight = Scaled(21);
+  const int width = Scaled(kClientWidth);
+  const int height = std::max(Scaled(kClientHeight), barHeight + button.height() + 2 * margin);
+  setFixedSize(width, height);
+  CGauge1->setGeometry(0, 0, width, barHeight);
+  const QRect buttonRect(width - margin - button.width(), barHeight + margin, button.width(), button.height());
+  Button1->setGeometry(buttonRect);
+  Label1->setGeometry(Scaled(8), buttonRect.top(), buttonRect.left() - Scaled(8) - margin, buttonRect.height());
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
