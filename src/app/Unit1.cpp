@@ -262,9 +262,9 @@ void TForm1::Lang1Click() {
   SetLang();
 }
 
-void TForm1::ContentsClick() { OpenHelpFile(QStringLiteral("RZ47.chm")); }
+void TForm1::ContentsClick() { OpenHelpFile(QStringLiteral("RZ47.chm"), LangIndex); }
 
-void TForm1::FormKeyDownF1() { OpenHelpFile(QStringLiteral("RZ60.chm")); }
+void TForm1::FormKeyDownF1() { OpenHelpFile(QStringLiteral("RZ60.chm"), LangIndex); }
 
 void TForm1::AboutClick() {
   TAboutBox box(this);

@@ -22,7 +22,19 @@ void OpenUrl(const QUrl& url) {
   else QDesktopServices::openUrl(url);
 }
 
-void OpenHelpFile(const QString& bareName) {
+QString UserGuidePath(int lang) {
+  const QString name = lang == 0 ? QStringLiteral("guide-ru.html") : QStringLiteral("guide-en.html");
+  // Installed: <prefix>/bin beside <prefix>/share; the build tree keeps the same
+  // share folder at its top, two levels above the programs and the tests.
+  const QDir programDir(QCoreApplication::applicationDirPath());
+  for (const QString& folder : {QStringLiteral("../share/rz47/help"), QStringLiteral("../../share/rz47/help")}) {
+    const QFileInfo file(QDir(programDir.filePath(folder)), name);
+    if (file.isFile()) return file.canonicalFilePath();
+  }
+  return {};
+}
+
+void OpenHelpFile(const QString& bareName, int lang) {
   for (const QString& folder : {QDir::currentPath(), QCoreApplication::applicationDirPath()}) {
     QFileInfo file(QDir(folder), bareName);
     if (file.exists()) {
@@ -30,8 +42,8 @@ void OpenHelpFile(const QString& bareName) {
       return;
     }
   }
-  // Tests still see which name was asked for when no file exists.
-  if (Opener()) Opener()(QUrl::fromLocalFile(bareName));
+  const QString guide = UserGuidePath(lang);
+  if (!guide.isEmpty()) OpenUrl(QUrl::fromLocalFile(guide));
 }
 
 }  // namespace rz47

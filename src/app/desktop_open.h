@@ -15,7 +15,11 @@ UrlOpener SetUrlOpener(UrlOpener opener);
 void OpenUrl(const QUrl& url);
 
 // Opens a help file by bare name (looked up in the working folder, then beside the
-// program). A missing file is not reported.
-void OpenHelpFile(const QString& bareName);
+// program); where there is none, the user guide in language `lang` (0 Russian,
+// 1 English) in the user's browser. Nothing found is not reported.
+void OpenHelpFile(const QString& bareName, int lang);
+
+// The installed user guide in language `lang`, or the empty text when it is missing.
+QString UserGuidePath(int lang);
 
 }  // namespace rz47

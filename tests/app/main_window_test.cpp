@@ -1,10 +1,13 @@
 // The main window: start state, language switch, title rule, help keys.
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/Unit1.h"
@@ -119,8 +122,31 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.windowTitle(), title);
   }
 
-  void helpKeysOpenTheirFilesByBareName() {
+  // F1 and Help > Information, in both languages, with and without help files in
+  // the working folder.
+  void helpKeysOpenTheHelpFileOrTheGuide_data() {
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<bool>("helpFiles");
+    QTest::newRow("ru, help files") << 0 << true;
+    QTest::newRow("en, help files") << 1 << true;
+    QTest::newRow("ru, no help files") << 0 << false;
+    QTest::newRow("en, no help files") << 1 << false;
+  }
+  void helpKeysOpenTheHelpFileOrTheGuide() {
+    QFETCH(int, lang);
+    QFETCH(bool, helpFiles);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    if (helpFiles) {
+      for (const char* name : {"RZ60.chm", "RZ47.chm"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+      }
+    }
+    const QString previousFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
     TForm1 form;
+    if (lang == 1) form.Lang1Click();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QList<QUrl> opened;
@@ -129,9 +155,21 @@ class MainWindowTest : public QObject {
     QTest::keyClick(form.StringGrid1, Qt::Key_F1);
     form.Contents->trigger();
     SetUrlOpener(previous);
+    QDir::setCurrent(previousFolder);
     QCOMPARE(opened.size(), 2);
-    QCOMPARE(opened[0].fileName(), QStringLiteral("RZ60.chm"));
-    QCOMPARE(opened[1].fileName(), QStringLiteral("RZ47.chm"));
+    for (const QUrl& url : opened) QVERIFY2(url.isLocalFile(), qPrintable(url.toString()));
+    if (helpFiles) {
+      QCOMPARE(opened[0].toLocalFile(), folder.filePath(QStringLiteral("RZ60.chm")));
+      QCOMPARE(opened[1].toLocalFile(), folder.filePath(QStringLiteral("RZ47.chm")));
+      return;
+    }
+    // The shipped guide, in the window's language.
+    QCOMPARE(opened[0], opened[1]);
+    QFile guide(opened[0].toLocalFile());
+    QVERIFY2(guide.open(QIODevice::ReadOnly), qPrintable(guide.fileName()));
+    const QString html = QString::fromUtf8(guide.readAll());
+    QVERIFY(html.contains(lang == 0 ? QStringLiteral("<html lang=\"ru\">") : QStringLiteral("<html lang=\"en\">")));
+    QVERIFY(html.contains(lang == 0 ? QStringLiteral("Загрузить архив") : QStringLiteral("Read from device")));
   }
 
   void archiveDialogsOfferTheArchiveTypes() {
