@@ -100,6 +100,8 @@ class TForm1 : public QMainWindow {
   void SaveClick();
   void SaveAsClick();
   void Action2Execute();
+  // The current archive's folder when it exists, else the empty text.
+  QString ArchiveFolder() const;
 
   // Device (Unit1_device.cpp).
   void Button1Click();
@@ -181,7 +183,7 @@ class TForm1 : public QMainWindow {
   void ShowSaveDialog1State();
   // Writes the table into the workbook `path`, with a progress window for large
   // tables.
-  ExportStatus ExportTable(const QString& path);
+  ExportResult ExportTable(const QString& path);
   ExportDialogState saveDialog1State_;
   QString saveDialog1TypedName_;  // the name field as the user last set it
   bool saveDialog1Prepared_ = false;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "app/Unit1.h"
 #include "app/string_grid_view.h"
@@ -24,6 +25,9 @@ class TForm1::FormFileUi final : public FileCommandUi {
   explicit FormFileUi(TForm1& form) : form_(form) {}
 
   std::optional<std::string> ChooseFileToOpen() override {
+    // The dialog starts in the current archive's folder; without one, where it last was.
+    const QString folder = form_.ArchiveFolder();
+    if (!folder.isEmpty()) form_.OpenDialog1->setDirectory(folder);
     if (form_.OpenDialog1->exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = form_.OpenDialog1->selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
@@ -37,6 +41,11 @@ class TForm1::FormFileUi final : public FileCommandUi {
     if (chosen.isEmpty()) return std::nullopt;
     form_.SaveDialog2->selectFile(chosen.first());  // proposed again next time
     return NativePath(chosen.first());
+  }
+
+  std::string ProposedSaveAsName() override {
+    const QString proposed = QFileInfo(form_.SaveDialog2->selectedFiles().value(0)).fileName();
+    return proposed.isEmpty() ? FileCommandUi::ProposedSaveAsName() : FromQString(proposed);
   }
 
   void SetTitle(const std::string& title) override { form_.setWindowTitle(ToQString(title)); }
@@ -64,6 +73,12 @@ void TForm1::FilesAreaDeleter::operator()(FilesArea* area) const { delete area; 
 FileCommands& TForm1::FileCmds() {
   if (!filesArea_) filesArea_.reset(new FilesArea(*this));
   return filesArea_->commands;
+}
+
+QString TForm1::ArchiveFolder() const {
+  if (document_.archiveFolder.empty()) return {};
+  const QString folder = ToQString(document_.archiveFolder);
+  return QFileInfo(folder).isDir() ? folder : QString();
 }
 
 void TForm1::NewClick() { FileCmds().New(); }

@@ -18,10 +18,13 @@
 #include "output/qt/quick_report6.h"
 #include "output/qt/report_preview.h"
 #include "platform/message_box.h"
+#include "platform/cp1251.h"
 #include "platform/qt/qt_text.h"
 
 namespace rz47 {
 namespace {
+
+constexpr std::uint32_t kMbInformationOk = 0x40;  // OK button, information icon
 
 // "Name|pattern|Name|pattern" as the dialog's "Name (pattern)" entries.
 QStringList NameFilters(const char* filter) {
@@ -113,6 +116,10 @@ void TForm1::PrepareSaveDialog1() {
 
 void TForm1::ShowSaveDialog1State() {
   const QSignalBlocker quiet(SaveDialog1);
+  // An export starts in the current archive's folder; without one, where the last
+  // ended. A remembered full name below still takes its own folder.
+  const QString folder = ArchiveFolder();
+  if (!folder.isEmpty()) SaveDialog1->setDirectory(folder);
   const int type = saveDialog1State_.type;
   SaveDialog1->selectNameFilter(SaveDialog1->nameFilters().value(type - 1));
   SaveDialog1->setDefaultSuffix(DefaultSuffixForType(type));
@@ -153,19 +160,24 @@ void TForm1::SaveExelClick() {
     ShowMessageBox(Text(texts::kArchiveNotRead), Text(texts::kError), kMbStopOk);
     return;
   }
-  switch (ExportTable(path)) {
+  const ExportResult result = ExportTable(path);
+  switch (result.status) {
     case ExportStatus::Ok:
       saveDialog1State_.ExportSucceeded();
+      ShowMessageBox(Text(texts::kExportDone) + "\n" + FromQString(QDir::toNativeSeparators(path)),
+                     Text(texts::kSaveExel), kMbInformationOk);
       break;
     case ExportStatus::Failed:
-      ShowMessageBox(Text(texts::kExportError), Text(texts::kWarning), kMbStopOk);
+      // The cause goes on a second line, as a failed save shows it.
+      ShowMessageBox(Text(texts::kExportError) + "\n" + Utf8ToCp1251(result.detail), Text(texts::kWarning),
+                     kMbStopOk);
       break;
     case ExportStatus::Cancelled:
       break;
   }
 }
 
-ExportStatus TForm1::ExportTable(const QString& path) {
+ExportResult TForm1::ExportTable(const QString& path) {
   const std::filesystem::path file(QFile::encodeName(path).toStdString());
   const std::string prefix = Text(texts::kArchiveTitle);
   if (grid_.RowCount() <= kQuietExportRows) {
@@ -173,9 +185,9 @@ ExportStatus TForm1::ExportTable(const QString& path) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ExportResult result = ExportWorkbook(grid_, prefix, file);
     QApplication::restoreOverrideCursor();
-    return result.status;
+    return result;
   }
-  return ExportWithProgress(this, grid_, prefix, file).status;
+  return ExportWithProgress(this, grid_, prefix, file);
 }
 
 void TForm1::PrintClick() {

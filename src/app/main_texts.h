@@ -30,6 +30,7 @@ inline constexpr TextPair kArchiveTitle{"Архив измерений ", "Archi
 inline constexpr TextPair kArchiveNotRead{"Архив не считан!", "Archive not read!"};
 inline constexpr TextPair kError{"Ошибка", "Error"};
 inline constexpr TextPair kExportError{"Экспорт данных - Ошибка !!!", "Export of the data - Error !!!"};
+inline constexpr TextPair kExportDone{"Экспорт данных - Готово", "Export of the data - Done"};
 inline constexpr TextPair kExcelMissing{"Возможно Excel не установлен на компьютере",
                                         "Probably Excel it is not established on the computer"};
 inline constexpr TextPair kTableEmpty = table_texts::kTableEmpty;

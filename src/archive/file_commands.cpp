@@ -106,7 +106,9 @@ bool FileCommands::SaveThroughDialog(bool adoptName) {
 bool FileCommands::SaveQuestion() {
   if (grid_.IsEmpty() || !document_.modified) return true;
   TakeNamesFromDocument();
-  const std::string question = Text(kSaveWord) + " " + document_.archiveName + " ?";
+  // Without an archive name a Yes goes through the Save As dialog: name what it offers.
+  const std::string name = name_.empty() ? ui_.ProposedSaveAsName() : document_.archiveName;
+  const std::string question = Text(kSaveWord) + " " + name + " ?";
   const int answer = ShowMessageBox(question, Text(kWarning), kMbYesNoCancelQuestion);
   if (answer == kIdNo) return true;
   if (answer != kIdYes) return false;  // Cancel, Escape, or no box at all

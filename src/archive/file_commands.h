@@ -11,7 +11,8 @@
 //   on without saving, Cancel (or Escape) aborts the command. A save that fails, or
 //   No/Cancel to the overwrite question, aborts it as well.
 // - A table that is named but has no archive name yet (a row was deleted before
-//   anything was saved) is saved through the Save As dialog.
+//   anything was saved) is saved through the Save As dialog; the save question
+//   names the file that dialog proposes.
 //
 // The document's folder and name are Windows-1251 for the title and the questions;
 // the commands keep the exact operating-system bytes of the current path beside
@@ -30,6 +31,8 @@ namespace rz47 {
 
 inline constexpr char kPathSeparator = '/';
 inline constexpr const char* kDefaultArchiveName = "Arhive 0.rz4";
+// The name the Save As dialog proposes before the user has chosen one.
+inline constexpr const char* kSaveAsProposedName = "Arhive.rz4";
 
 class FileCommandUi {
  public:
@@ -39,6 +42,8 @@ class FileCommandUi {
   // The Save As dialog: the chosen path (replacing an existing file already
   // confirmed by the dialog), or nothing when cancelled.
   virtual std::optional<std::string> ChooseFileToSaveAs() = 0;
+  // The file name (Windows-1251, no folder) the Save As dialog would propose now.
+  virtual std::string ProposedSaveAsName() { return kSaveAsProposedName; }
   // The window title (Windows-1251) at the moments the commands set it.
   virtual void SetTitle(const std::string& title) = 0;
   // A file was read into the table (its heading row already in the current language).

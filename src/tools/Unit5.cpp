@@ -80,7 +80,10 @@ TForm5::TForm5(QWidget* parent)
   OpenPictureDialog1 = new QFileDialog(this);
   OpenPictureDialog1->setObjectName(QStringLiteral("OpenPictureDialog1"));
   OpenPictureDialog1->setFileMode(QFileDialog::AnyFile);  // a new name may be typed
-  OpenPictureDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+  // The picture is written to the chosen file: a save dialog, whose own question
+  // confirms replacing a file.
+  OpenPictureDialog1->setAcceptMode(QFileDialog::AcceptSave);
+  OpenPictureDialog1->setDefaultSuffix(QStringLiteral("bmp"));
   OpenPictureDialog1->setOption(QFileDialog::DontUseNativeDialog);
   OpenPictureDialog1->setNameFilters({QStringLiteral("All pictures (*.bmp *.jpg *.jpeg *.png *.gif *.ico)"),
                                       QStringLiteral("Bitmaps (*.bmp)"),
@@ -111,6 +114,7 @@ void TForm5::FormCreate() {
   picture_.fill(Qt::white);
   Image1->setPixmap(QPixmap::fromImage(picture_));
   setWindowTitle(QText(texts::kScreenshotCaption));
+  OpenPictureDialog1->setWindowTitle(QText(texts::kSaveBitmapTitle));
   Button1->setText(QText(texts::kScreenshotUpdate));
   CheckBox1->setText(QText(texts::kSaveToBmp));
   CheckBox2->setText(QText(texts::kSaveToClipboard));

@@ -5,42 +5,61 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QScrollBar>
 #include <array>
+
+#include "platform/qt/qt_text.h"
+#include "platform/text_pair.h"
 
 namespace rz47 {
 namespace {
 
 struct NamedColor {
-  const char* name;
+  TextPair name;
   QRgb rgb;
 };
 
 // The sixteen standard colours, then the extended ones.
 constexpr std::array<NamedColor, 20> kFixedColors{{
-    {"Black", 0x000000},      {"Maroon", 0x800000},     {"Green", 0x008000},     {"Olive", 0x808000},
-    {"Navy", 0x000080},       {"Purple", 0x800080},     {"Teal", 0x008080},      {"Gray", 0x808080},
-    {"Silver", 0xC0C0C0},     {"Red", 0xFF0000},        {"Lime", 0x00FF00},      {"Yellow", 0xFFFF00},
-    {"Blue", 0x0000FF},       {"Fuchsia", 0xFF00FF},    {"Aqua", 0x00FFFF},      {"White", 0xFFFFFF},
-    {"Money Green", 0xC0DCC0}, {"Sky Blue", 0xA6CAF0},  {"Cream", 0xFFFBF0},     {"Medium Gray", 0xA0A0A4},
+    {{"Чёрный", "Black"}, 0x000000},
+    {{"Тёмно-красный", "Maroon"}, 0x800000},
+    {{"Зелёный", "Green"}, 0x008000},
+    {{"Оливковый", "Olive"}, 0x808000},
+    {{"Тёмно-синий", "Navy"}, 0x000080},
+    {{"Пурпурный", "Purple"}, 0x800080},
+    {{"Сине-зелёный", "Teal"}, 0x008080},
+    {{"Серый", "Gray"}, 0x808080},
+    {{"Серебристый", "Silver"}, 0xC0C0C0},
+    {{"Красный", "Red"}, 0xFF0000},
+    {{"Лайм", "Lime"}, 0x00FF00},
+    {{"Жёлтый", "Yellow"}, 0xFFFF00},
+    {{"Синий", "Blue"}, 0x0000FF},
+    {{"Фуксия", "Fuchsia"}, 0xFF00FF},
+    {{"Голубой", "Aqua"}, 0x00FFFF},
+    {{"Белый", "White"}, 0xFFFFFF},
+    {{"Светло-зелёный", "Money Green"}, 0xC0DCC0},
+    {{"Небесно-голубой", "Sky Blue"}, 0xA6CAF0},
+    {{"Кремовый", "Cream"}, 0xFFFBF0},
+    {{"Средне-серый", "Medium Gray"}, 0xA0A0A4},
 }};
 
 struct SystemColor {
-  const char* name;
+  TextPair name;
   QPalette::ColorGroup group;
   QPalette::ColorRole role;
 };
 
 constexpr std::array<SystemColor, 10> kSystemColors{{
-    {"Window", QPalette::Active, QPalette::Window},
-    {"Window Text", QPalette::Active, QPalette::WindowText},
-    {"Button Face", QPalette::Active, QPalette::Button},
-    {"Button Text", QPalette::Active, QPalette::ButtonText},
-    {"Base", QPalette::Active, QPalette::Base},
-    {"Text", QPalette::Active, QPalette::Text},
-    {"Highlight", QPalette::Active, QPalette::Highlight},
-    {"Highlight Text", QPalette::Active, QPalette::HighlightedText},
-    {"Gray Text", QPalette::Disabled, QPalette::Text},
-    {"Tooltip", QPalette::Active, QPalette::ToolTipBase},
+    {{"Окно", "Window"}, QPalette::Active, QPalette::Window},
+    {{"Текст окна", "Window Text"}, QPalette::Active, QPalette::WindowText},
+    {{"Кнопка", "Button Face"}, QPalette::Active, QPalette::Button},
+    {{"Текст кнопки", "Button Text"}, QPalette::Active, QPalette::ButtonText},
+    {{"Фон поля", "Base"}, QPalette::Active, QPalette::Base},
+    {{"Текст", "Text"}, QPalette::Active, QPalette::Text},
+    {{"Выделение", "Highlight"}, QPalette::Active, QPalette::Highlight},
+    {{"Выделенный текст", "Highlight Text"}, QPalette::Active, QPalette::HighlightedText},
+    {{"Недоступный текст", "Gray Text"}, QPalette::Disabled, QPalette::Text},
+    {{"Подсказка", "Tooltip"}, QPalette::Active, QPalette::ToolTipBase},
 }};
 
 QIcon Swatch(const QColor& color) {
@@ -58,16 +77,19 @@ ColorBox::ColorBox(QWidget* parent) : QComboBox(parent) {
   setIconSize(QSize(16, 12));
   for (const NamedColor& c : kFixedColors) {
     QColor color = QColor::fromRgb(c.rgb);
-    addItem(Swatch(color), QString::fromLatin1(c.name), color);
+    addItem(Swatch(color), QText(c.name), color);
   }
   const QPalette palette = QApplication::palette();
   for (const SystemColor& c : kSystemColors) {
     QColor color = palette.color(c.group, c.role);
-    addItem(Swatch(color), QString::fromLatin1(c.name), color);
+    addItem(Swatch(color), QText(c.name), color);
   }
   setCurrentIndex(0);
-  // The box itself is only a swatch wide; the open list shows the names.
-  view()->setMinimumWidth(160);
+  // The box itself is only a swatch wide; the open list shows the names whole.
+  int widest = 0;
+  for (int i = 0; i < count(); ++i) widest = std::max(widest, view()->fontMetrics().horizontalAdvance(itemText(i)));
+  view()->setMinimumWidth(widest + iconSize().width() + 4 * view()->fontMetrics().averageCharWidth() +
+                          view()->verticalScrollBar()->sizeHint().width());
 }
 
 QColor ColorBox::Selected() const {

@@ -1,6 +1,7 @@
 // ColorBox: a colour drop-down list (a swatch and a name per entry) offering the
 // sixteen standard colours, four extended ones and the system colours of the current
-// palette. The screenshot window uses two of them for its ink and paper colours.
+// palette, named in the language current when the list is made. The screenshot
+// window uses two of them for its ink and paper colours.
 // GUI thread only.
 #pragma once
 

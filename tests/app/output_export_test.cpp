@@ -2,6 +2,7 @@
 // save dialog offers and remembers, its type-change rule, the empty-table and
 // failure messages, large tables through the progress window, the print preview.
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -132,6 +133,30 @@ class OutputExportTest : public QObject {
     QVERIFY(boxes_.isEmpty());
   }
 
+  // Export and Open start in the current archive's folder, not the working folder.
+  void dialogsStartInTheArchiveFolder() {
+    QTemporaryDir archives;
+    QVERIFY(archives.isValid());
+    TForm1 form;
+    form.Document() = DocumentState{FromQString(archives.path()), "Wall.rz4", true, false};
+    QStringList folders;
+    auto seeFolder = [&](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      folders << QDir(dialog->directory()).canonicalPath();
+      dialog->reject();
+    };
+    ModalDriver driver;
+    driver.Then(seeFolder);
+    form.SaveExelClick();
+    QVERIFY(StepsTaken(driver));
+    driver.Then(seeFolder);
+    form.Action1Execute();
+    QVERIFY(StepsTaken(driver));
+    const QString expected = QDir(archives.path()).canonicalPath();
+    QCOMPARE(folders, (QStringList{expected, expected}));
+    QVERIFY(expected != QDir::current().canonicalPath());
+  }
+
   void emptyTableIsRefusedAfterTheDialog() {
     TForm1 form;
     ModalDriver driver;
@@ -177,7 +202,11 @@ class OutputExportTest : public QObject {
       QVERIFY(exportDriver.chosen);
       QCOMPARE(exportDriver.unexpected, QStringList());
     }
-    QVERIFY(boxes_.isEmpty());
+    // The export says it is done, and where the workbook went.
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].text, QStringLiteral("Экспорт данных - Готово\n") + QDir::toNativeSeparators(Path(name)));
+    QCOMPARE(boxes_[0].caption, QStringLiteral("Экспорт в Exel"));
+    QCOMPARE(boxes_[0].flags, 0x40u);
     QCOMPARE(Head(Path(name)), magic);
     QCOMPARE(form.SaveDialog1State().fileName, std::string());
     QCOMPARE(form.SaveDialog1State().type, type);
@@ -209,7 +238,11 @@ class OutputExportTest : public QObject {
     form.SaveExelClick();
     QVERIFY(StepsTaken(driver));
     QCOMPARE(boxes_.size(), 1);
-    QCOMPARE(boxes_[0].text, QStringLiteral("Экспорт данных - Ошибка !!!"));
+    // The known cause on a second line, naming the file.
+    const QStringList lines = boxes_[0].text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QStringLiteral("Экспорт данных - Ошибка !!!"));
+    QVERIFY2(lines[1].contains(QStringLiteral("fail.xls")), qPrintable(lines[1]));
     QCOMPARE(boxes_[0].caption, QStringLiteral("Внимание"));
     QCOMPARE(boxes_[0].flags, 0x10u);
     QVERIFY(!QFile::exists(Path("fail.xls")));
@@ -226,7 +259,7 @@ class OutputExportTest : public QObject {
     QVERIFY(StepsTaken(driver));
     QCOMPARE(offered, Path("fail.xls"));
     QCOMPARE(boxes_.size(), 2);
-    QCOMPARE(boxes_[1].text, QStringLiteral("Export of the data - Error !!!"));
+    QCOMPARE(boxes_[1].text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Export of the data - Error !!!"));
     QCOMPARE(boxes_[1].caption, QStringLiteral("Warning"));
   }
 

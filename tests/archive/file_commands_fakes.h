@@ -58,6 +58,11 @@ class FakeUi : public FileCommandUi {
   }
   void SetTitle(const std::string& title) override { titles.push_back(Cp1251ToUtf8(title)); }
   void ArchiveOpened(const std::string& path) override { opened.push_back(path); }
+  // The name the Save As dialog proposes (Windows-1251); unset: the dialog's first.
+  std::optional<std::string> proposedName;
+  std::string ProposedSaveAsName() override {
+    return proposedName ? *proposedName : FileCommandUi::ProposedSaveAsName();
+  }
 
  private:
   static std::optional<std::string> Next(std::deque<std::optional<std::string>>& queue, const char* what) {

@@ -239,6 +239,28 @@ TEST_F(FileCommandsTest, SaveQuestionOfANamelessTableSavesThroughTheDialogWithou
   EXPECT_FALSE(commands.SaveQuestion());
 }
 
+// Rows deleted from a fresh read: the question names the file Save As would offer.
+TEST_F(FileCommandsTest, SaveQuestionOfANamelessTableNamesTheFileSaveAsProposes) {
+  struct Case {
+    std::optional<std::string> proposed;  // Windows-1251
+    const char* question;                 // UTF-8
+  };
+  const Case cases[] = {
+      {std::nullopt, "Сохранить Arhive.rz4 ?"},
+      {Utf8ToCp1251("Стена.rz4"), "Сохранить Стена.rz4 ?"},
+  };
+  FillTable(2);
+  for (const Case& c : cases) {
+    document = {"", "", true, true};
+    boxes.shown.clear();
+    boxes.answers = {kIdNo};
+    ui.proposedName = c.proposed;
+    EXPECT_TRUE(commands.SaveQuestion());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, c.question);
+  }
+}
+
 // --- Texts of the questions and messages in both languages. ---
 
 struct LanguageCase {

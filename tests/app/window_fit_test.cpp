@@ -1,0 +1,132 @@
+// The smaller windows fit their content in the font in use: About shows its links
+// whole, the materials window its whole grid and bottom strip, the progress window
+// keeps margins around Cancel; the screenshot window's picture dialog is a save
+// dialog and its colour lists speak the window's language.
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "app/about_box.h"
+#include "device/forms/Unit2.h"
+#include "device/forms/form_targets.h"
+#include "device/materials.h"
+#include "platform/qt/qt_text.h"
+#include "platform/text_pair.h"
+#include "tools/Unit5.h"
+#include "tools/Unit7.h"
+#include "tools/color_box.h"
+#include "tools/materials_grid_view.h"
+#include "tools/tool_widgets.h"
+
+namespace rz47 {
+namespace {
+
+// `inner` lies inside `outer` with at least `margin` pixels to every edge.
+bool Inside(const QRect& inner, const QRect& outer, int margin = 0) {
+  return outer.adjusted(margin, margin, -margin, -margin).contains(inner);
+}
+
+QString Describe(const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+
+}  // namespace
+
+class WindowFitTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { LangIndex = 0; }
+
+  void aboutShowsBothLinksWhole_data() {
+    QTest::addColumn<int>("lang");
+    QTest::newRow("ru") << 0;
+    QTest::newRow("en") << 1;
+  }
+  void aboutShowsBothLinksWhole() {
+    QFETCH(int, lang);
+    LangIndex = static_cast<std::int8_t>(lang);
+    TAboutBox about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    for (QLabel* link : {about.LabelWWW, about.LabelEMail}) {
+      QVERIFY(link->width() >= link->sizeHint().width());
+      QVERIFY2(Inside(link->geometry(), about.Panel1->contentsRect()), qPrintable(Describe(link->geometry())));
+    }
+    QVERIFY(!about.LabelWWW->geometry().intersects(about.LabelEMail->geometry()));
+    QVERIFY(!about.LabelEMail->geometry().translated(about.Panel1->pos()).intersects(about.OKButton->geometry()));
+    QVERIFY(Inside(about.OKButton->geometry(), about.rect()));
+  }
+
+  void materialsWindowShowsItsWholeGridAndStrip_data() {
+    QTest::addColumn<int>("lang");
+    QTest::newRow("ru") << 0;
+    QTest::newRow("en") << 1;
+  }
+  void materialsWindowShowsItsWholeGridAndStrip() {
+    QFETCH(int, lang);
+    LangIndex = static_cast<std::int8_t>(lang);
+    TForm7 form;
+    // The grid as a read leaves it: the longest names of the gauge's table.
+    for (int n = 0; n < kGaugeMaterialCount; ++n) {
+      form.Grid().SetCell(kMaterialNumberCol, n + 1, std::to_string(n + 1));
+      form.Grid().SetCell(kMaterialNameCol, n + 1, MaterialNames[n][lang == 0 ? 0 : 1]);
+      form.Grid().SetCell(kMaterialSpeedCol, n + 1, "65535");
+    }
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    MaterialsGridView& grid = *form.StringGrid1;
+    QCOMPARE(grid.verticalScrollBar()->maximum(), 0);
+    QCOMPARE(grid.horizontalScrollBar()->maximum(), 0);
+    // No empty band below the last row.
+    const int lastRow = grid.verticalHeader()->count() - 1;
+    const int rowsEnd = grid.verticalHeader()->sectionViewportPosition(lastRow) + grid.verticalHeader()->sectionSize(lastRow);
+    QVERIFY(grid.viewport()->height() - rowsEnd < grid.verticalHeader()->defaultSectionSize());
+    const QFontMetrics metrics(grid.font());
+    for (int n = 0; n < kGaugeMaterialCount; ++n) {
+      const QString name = ToQString(form.Grid().Cell(kMaterialNameCol, n + 1));
+      QVERIFY2(grid.horizontalHeader()->sectionSize(kMaterialNameCol - 1) > metrics.horizontalAdvance(name), qPrintable(name));
+    }
+    for (QWidget* part : {static_cast<QWidget*>(form.Button1), static_cast<QWidget*>(form.Label1)}) {
+      QVERIFY2(Inside(part->geometry(), form.rect()), qPrintable(Describe(part->geometry())));
+      QVERIFY(!part->geometry().intersects(grid.geometry()));
+    }
+    QVERIFY(form.Button1->height() >= form.Button1->sizeHint().height());
+  }
+
+  void progressWindowKeepsMarginsAroundCancel() {
+    TForm2 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRect button = form.Button1->geometry();
+    QVERIFY2(Inside(button, form.rect(), 2), qPrintable(Describe(button)));
+    QVERIFY(button.top() > form.CGauge1->geometry().bottom() + 1);
+    QVERIFY(button.width() >= form.Button1->sizeHint().width());
+    QVERIFY(!form.Label1->geometry().intersects(button));
+  }
+
+  void screenshotDialogsSpeakTheWindowsLanguage_data() {
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("black");
+    QTest::newRow("ru") << 0 << "Сохранить скриншот как" << "Чёрный";
+    QTest::newRow("en") << 1 << "Save screenshot as" << "Black";
+  }
+  void screenshotDialogsSpeakTheWindowsLanguage() {
+    QFETCH(int, lang);
+    QFETCH(QString, title);
+    QFETCH(QString, black);
+    LangIndex = static_cast<std::int8_t>(lang);
+    TForm5 form;
+    QCOMPARE(form.OpenPictureDialog1->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(form.OpenPictureDialog1->windowTitle(), title);
+    QCOMPARE(form.ColorBox1->itemText(0), black);
+    QCOMPARE(form.ColorBox1->itemData(0).value<QColor>(), QColor(Qt::black));
+  }
+};
+
+}  // namespace rz47
+
+QTEST_MAIN(rz47::WindowFitTest)
+#include "window_fit_test.moc"
