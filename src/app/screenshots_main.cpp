@@ -1,9 +1,14 @@
 // rz47-screenshots OUTDIR: renders the program's windows and saves PNG pictures of
-// them (main window in Russian and English, About, the screenshot and materials
-// windows filled from the gauge) for the README.
+// them (main window in Russian and English, About, the progress window, the
+// screenshot and materials windows filled from the gauge) for the README. Under a
+// window manager the pictures take the window's frame and title bar from the
+// screen, so a cut title shows too.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -14,15 +19,48 @@
 #include "app/about_box.h"
 #include "app/app_startup.h"
 #include "app/error_boundary.h"
+#include "device/forms/Unit2.h"
+#include "device/forms/form_targets.h"
+#include "device/session_texts.h"
 #include "platform/text_pair.h"
 #include "tools/Unit5.h"
 #include "tools/Unit7.h"
 
 namespace {
 
+// Lets the window manager map, frame and paint the window.
+void Settle() {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 400) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+}
+
 void Save(QWidget& widget, const QDir& dir, const QString& name) {
-  widget.grab().save(dir.filePath(name));
+  Settle();
+  QPixmap picture;
+  const QRect frame = widget.frameGeometry();
+  QScreen* screen = widget.screen();
+  if (screen != nullptr && frame != widget.geometry() && QGuiApplication::platformName() == QStringLiteral("xcb")) {
+    // The framed window as the screen shows it (device pixels of the screen).
+    picture = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+  } else {
+    picture = widget.grab();
+  }
+  picture.save(dir.filePath(name));
   std::printf("%s\n", qPrintable(dir.filePath(name)));
+}
+
+// The progress window as a read shows it while it waits for the gauge.
+void SaveProgressWindow(rz47::TForm1& form, const QDir& dir, const QString& lang) {
+  rz47::TForm2 progress(&form);
+  progress.SetCaption(rz47::Text(rz47::texts::kStepTexts[0].title.value()));
+  progress.Label1->SetStatusText(rz47::Text(rz47::texts::kStatusTexts[3].label));
+  progress.CGauge1->SetProgress(40);
+  progress.show();
+  Save(progress, dir, QStringLiteral("progress-%1.png").arg(lang));
 }
 
 // Processes events until `done` holds or the gauge has had 20 s to answer.
@@ -84,8 +122,10 @@ int main(int argc, char** argv) {
       Save(about, dir, QStringLiteral("about-ru.png"));
     }
     SaveToolWindows(form, dir, QStringLiteral("ru"));
+    SaveProgressWindow(form, dir, QStringLiteral("ru"));
     form.Lang1Click();
     SaveToolWindows(form, dir, QStringLiteral("en"));
+    SaveProgressWindow(form, dir, QStringLiteral("en"));
     form.Lang0Click();
     app.quit();
   });
