@@ -1,6 +1,7 @@
 // Sorting and copying measurement tables of 100,000 and 1,000,000 rows, and the
-// step-by-step reference sort for comparison. Targets for a million rows: any sort
-// within 2 s, the whole-table copy text within 1 s.
+// step-by-step reference sort for comparison, and the series statistics. Targets for a
+// million rows: any sort within 2 s, the whole-table copy text within 1 s, the statistics
+// within 0.2 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "table/columns.h"
 #include "table/copy_text.h"
 #include "table/grid_data.h"
+#include "table/series_stats.h"
 #include "table/sort_grid.h"
 #include "table/sort_grid_literal.h"
 
@@ -107,6 +109,15 @@ void BM_TableCopyText(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// Args: rows, shuffled. Target: a million rows within 0.2 s.
+void BM_SeriesStatistics(benchmark::State& state) {
+  const GridData& grid = CachedTable(static_cast<int>(state.range(0)), state.range(1) != 0);
+  for (auto _ : state) {
+    SeriesStatistics stats = ComputeSeriesStatistics(grid, RussianSettings());
+    benchmark::DoNotOptimize(stats);
+  }
+}
+
 void SortArgs(benchmark::internal::Benchmark* b) {
   for (int rows : {100'000, 1'000'000}) {
     for (int column : {0, 2, 5, 6}) b->Args({rows, column, 0});
@@ -116,6 +127,12 @@ void SortArgs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_SortGrid)->Apply(SortArgs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_TableCopyText)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SeriesStatistics)
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 // Quadratic: a million rows would take hours.
 BENCHMARK(BM_SortGridByRowSearch)
     ->Args({10'000, 0, 0})
