@@ -18,6 +18,10 @@ function(rz47_library name)
   rz47_warnings(${name})
 endfunction()
 
+# Tests keep reads and recovery copies in the build tree, never in the user's own
+# data folder (a test that looks at them sets its own folders).
+set(RZ47_TEST_HOME "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config")
+
 # A GoogleTest binary registered with ctest; every test runs offscreen with a timeout.
 function(rz47_gtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINK" ${ARGN})
@@ -29,7 +33,7 @@ function(rz47_gtest name)
   rz47_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${RZ47_TEST_HOME}")
 endfunction()
 
 # A QtTest binary (widgets, offscreen) registered with ctest.
@@ -43,5 +47,5 @@ function(rz47_qtest name)
   rz47_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${RZ47_TEST_HOME}")
 endfunction()

@@ -15,6 +15,7 @@
 #include "app/icons.h"
 #include "app/main_texts.h"
 #include "app/message_boxes.h"
+#include "app/safety_net_texts.h"
 #include "app/string_grid_view.h"
 #include "app/typical_cell_texts.h"
 #include "platform/qt/form_metrics.h"
@@ -106,6 +107,7 @@ void TForm1::CreateMenus() {
   File->setObjectName(QStringLiteral("File"));
   New = AddItem(File, "New", 0);
   Open = AddItem(File, "Open", 1);
+  PreviousReads = AddItem(File, "PreviousReads", 1);
   Save = AddItem(File, "Save", 2);
   SaveAs = AddItem(File, "SaveAs", 2);
   SaveExel = AddItem(File, "SaveExel", 3);
@@ -136,6 +138,7 @@ void TForm1::CreateMenus() {
 
   connect(New, &QAction::triggered, this, &TForm1::NewClick);
   connect(Open, &QAction::triggered, this, &TForm1::Action1Execute);
+  connect(PreviousReads, &QAction::triggered, this, &TForm1::PreviousReadsClick);
   connect(Save, &QAction::triggered, this, &TForm1::SaveClick);
   connect(SaveAs, &QAction::triggered, this, &TForm1::SaveAsClick);
   connect(SaveExel, &QAction::triggered, this, &TForm1::SaveExelClick);
@@ -223,6 +226,7 @@ void TForm1::SetLang() {
   File->setTitle(QText(texts::kFile, lang));
   New->setText(QText(texts::kNew, lang));
   Open->setText(QText(texts::kOpen, lang));
+  PreviousReads->setText(QText(safety_texts::kPreviousReads, lang));
   Save->setText(QText(texts::kSave, lang));
   SaveAs->setText(QText(texts::kSaveAs, lang));
   SaveDialog2->setWindowTitle(QText(texts::kSaveAs, lang));

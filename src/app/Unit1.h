@@ -59,6 +59,7 @@ class TForm1 : public QMainWindow {
   QMenu* File = nullptr;
   QAction* New = nullptr;
   QAction* Open = nullptr;
+  QAction* PreviousReads = nullptr;
   QAction* Save = nullptr;
   QAction* SaveAs = nullptr;
   QAction* SaveExel = nullptr;
@@ -105,6 +106,12 @@ class TForm1 : public QMainWindow {
 
   // Device (Unit1_device.cpp).
   void Button1Click();
+
+  // Previous reads (previous_reads_window.cpp): the window of kept reads.
+  void PreviousReadsClick();
+  // Set by the program's start-up (app/safety_net.h): keeps every read and a
+  // recovery copy of unsaved tables. A window made alone keeps nothing.
+  class SafetyNet* safetyNet = nullptr;
 
   // Output (Unit1_output.cpp).
   void SaveExelClick();

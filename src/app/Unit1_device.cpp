@@ -3,6 +3,7 @@
 #include <QEventLoop>
 
 #include "app/Unit1.h"
+#include "app/safety_net.h"
 #include "device/bmtread_usb.h"
 #include "device/forms/Unit2.h"
 #include "device/forms/form_targets.h"
@@ -39,6 +40,12 @@ void TForm1::Button1Click() {
   LinkJob = JobReadArchive;
   auto worker = std::make_shared<BMTreadUSB>();
   worker->SetTargets(form->CGauge1, form, form->Label1, &grid_, nullptr);
+  if (safetyNet != nullptr) {
+    // Every record the read returns is kept, whatever the merge into the table takes.
+    worker->ArchiveDelivered = [net = safetyNet](std::span<const ArchiveRecordBytes> records) {
+      net->ReadDelivered(records);
+    };
+  }
   if (!StartSession(worker)) return;
   form->exec();
 }

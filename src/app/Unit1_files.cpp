@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "app/Unit1.h"
+#include "app/safety_net.h"
 #include "app/string_grid_view.h"
 #include "archive/file_commands.h"
 #include "platform/qt/qt_text.h"
@@ -61,9 +62,10 @@ class TForm1::FormFileUi final : public FileCommandUi {
 
 struct TForm1::FilesArea {
   explicit FilesArea(TForm1& form)
-      : ui(form),
+      : disk(form),
+        ui(form),
         commands(form.grid_, form.document_, disk, ui, NativePath(QCoreApplication::applicationDirPath())) {}
-  DiskFileSystem disk;
+  SafetyNetFileSystem disk;  // tells the safety net when the table is in a file
   FormFileUi ui;
   FileCommands commands;
 };

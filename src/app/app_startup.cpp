@@ -1,7 +1,10 @@
 #include "app/app_startup.h"
 
+#include <QTimer>
+
 #include "app/Unit1.h"
 #include "app/message_boxes.h"
+#include "app/safety_net.h"
 #include "device/session_registry.h"
 #include "platform/c_numeric_locale.h"
 #include "platform/qt/qt_synchronizer.h"
@@ -17,15 +20,25 @@ AppSession::AppSession(const QStringList& args) {
   InstallQtMessageBoxes();
   InstallLinkBackend({});
   form_ = std::make_unique<TForm1>();
+  safetyNet_ = std::make_unique<SafetyNet>(*form_);
+  form_->safetyNet = safetyNet_.get();
   // The archive named on the command line is open before the window first shows.
   if (!args.isEmpty()) form_->OpenFromCommandLine(args);
   form_->show();
+  safetyNet_->OfferRecovery();
+  // For tests of the whole program: a read from the gauge as soon as the loop runs.
+  if (qEnvironmentVariableIsSet("RZ47_READ_ON_START")) {
+    QTimer::singleShot(0, form_.get(), [form = form_.get()] { form->Button1Click(); });
+  }
 }
 
 AppSession::~AppSession() {
   // Workers still running are cancelled and joined; a late hand-over returns at once.
   BeginSynchronizerShutdown();
   CancelAndJoinSessions();
+  // The normal end: the recovery copy goes.
+  form_->safetyNet = nullptr;
+  safetyNet_.reset();
   form_.reset();
 }
 

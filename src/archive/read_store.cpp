@@ -180,6 +180,14 @@ FileResult KeepRead(const GridData& records, const std::string& folder, const Lo
   return saved;
 }
 
+FileResult KeepReadInStore(const GridData& records) {
+  const std::string folder = ReadsFolder();
+  const LocalStamp now = LocalStampNow();
+  FileResult kept = KeepRead(records, folder, now);
+  if (kept) ApplyRetention(folder, LoadRetentionRule(RetentionRuleFile()), now);
+  return kept;
+}
+
 std::string KeepReadFailedMessage(const FileResult& failure) {
   return std::string(PickUtf8(kNotKept, LangIndex)) + failure.message;
 }

@@ -59,6 +59,9 @@ std::optional<ReadName> ParseReadFileName(std::string_view name);
 FileResult KeepRead(const GridData& records, const std::string& folder, const LocalStamp& stamp,
                     std::string* keptPath = nullptr);
 
+// KeepRead into ReadsFolder() at the present time, then the user's retention rule.
+FileResult KeepReadInStore(const GridData& records);
+
 // The user's message when a read could not be kept (UTF-8): what happened and why.
 std::string KeepReadFailedMessage(const FileResult& failure);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "archive/read_store.h"
 
@@ -19,6 +20,9 @@ constexpr std::string_view kLockExtension = ".lock";
 constexpr std::string_view kCopyExtension = ".rz4";
 // Rows encoded between two looks at the clock.
 constexpr int kRowsPerClockCheck = 256;
+// The copy's pieces: about a megabyte, with room for the row that ends one.
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+constexpr std::size_t kPieceSlack = std::size_t{64} << 10;
 
 void AppendInt32(std::string& out, std::uint32_t value) {
   const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
@@ -42,10 +46,16 @@ std::string WithoutExtension(const std::string& path, std::string_view extension
 
 }  // namespace
 
+std::string& SlicedGridEncoder::Piece() {
+  if (pieces_.empty() || pieces_.back().size() >= kPieceSize) pieces_.emplace_back().reserve(kPieceSize + kPieceSlack);
+  return pieces_.back();
+}
+
 void SlicedGridEncoder::Start(const GridData& grid) {
-  bytes_.clear();
-  AppendInt32(bytes_, static_cast<std::uint32_t>(grid.ColCount()));
-  AppendInt32(bytes_, static_cast<std::uint32_t>(grid.RowCount()));
+  pieces_.clear();
+  std::string& piece = Piece();
+  AppendInt32(piece, static_cast<std::uint32_t>(grid.ColCount()));
+  AppendInt32(piece, static_cast<std::uint32_t>(grid.RowCount()));
   nextRow_ = 1;
   started_ = true;
 }
@@ -57,10 +67,11 @@ bool SlicedGridEncoder::Continue(const GridData& grid, std::chrono::steady_clock
   while (nextRow_ < rows) {
     const int sliceEnd = std::min(rows, nextRow_ + kRowsPerClockCheck);
     for (; nextRow_ < sliceEnd; ++nextRow_) {
+      std::string& piece = Piece();
       for (int col = 0; col < cols; ++col) {
         const std::string_view text = grid.Cell(col, nextRow_);
-        AppendInt32(bytes_, static_cast<std::uint32_t>(text.size()));
-        bytes_.append(text);
+        AppendInt32(piece, static_cast<std::uint32_t>(text.size()));
+        piece.append(text);
       }
     }
     if (nextRow_ < rows && std::chrono::steady_clock::now() >= deadline) return false;
@@ -68,10 +79,10 @@ bool SlicedGridEncoder::Continue(const GridData& grid, std::chrono::steady_clock
   return true;
 }
 
-std::string SlicedGridEncoder::TakeBytes() {
+std::vector<std::string> SlicedGridEncoder::TakePieces() {
   started_ = false;
   nextRow_ = 1;
-  return std::move(bytes_);
+  return std::exchange(pieces_, {});
 }
 
 RecoveryWriter::RecoveryWriter(std::string path, Report report)
@@ -86,10 +97,10 @@ RecoveryWriter::~RecoveryWriter() {
   thread_.join();
 }
 
-void RecoveryWriter::Write(std::string bytes) {
+void RecoveryWriter::Write(std::vector<std::string> pieces) {
   {
     std::lock_guard lock(mutex_);
-    pending_.emplace(std::move(bytes));
+    pending_.emplace(std::move(pieces));
   }
   wake_.notify_one();
 }
@@ -112,13 +123,18 @@ void RecoveryWriter::Run() {
   for (;;) {
     wake_.wait(lock, [this] { return pending_ || stop_; });
     if (!pending_) return;  // stopping with nothing left to do
-    std::optional<std::string> state = std::move(*pending_);
+    std::optional<std::vector<std::string>> state = std::move(*pending_);
     pending_.reset();
     busy_ = true;
     lock.unlock();
     FileResult result = FileResult::Ok();
     if (state) {
-      result = WriteFileAtomically(path_, *state);
+      result = WriteFileAtomically(path_, [&state](const PieceWriter& write) {
+        for (const std::string& piece : *state) {
+          if (!write(piece)) return false;
+        }
+        return true;
+      });
     } else {
       std::error_code error;
       fs::remove(path_, error);

@@ -36,11 +36,14 @@ class SlicedGridEncoder {
   // Encodes rows until all are done or `deadline` has passed; true once the bytes
   // are complete. The grid must be unchanged since Start: after a change, Start again.
   bool Continue(const GridData& grid, std::chrono::steady_clock::time_point deadline);
-  // The complete bytes; the encoder is then idle.
-  std::string TakeBytes();
+  // The complete bytes, in pieces of about a megabyte (one large buffer would be
+  // copied as it grows, blocking for as long as that takes); the encoder is then idle.
+  std::vector<std::string> TakePieces();
 
  private:
-  std::string bytes_;
+  std::string& Piece();
+
+  std::vector<std::string> pieces_;
   int nextRow_ = 1;
   bool started_ = false;
 };
@@ -58,7 +61,7 @@ class RecoveryWriter {
   RecoveryWriter& operator=(const RecoveryWriter&) = delete;
 
   const std::string& Path() const { return path_; }
-  void Write(std::string bytes);
+  void Write(std::vector<std::string> pieces);
   void Remove();
   // Waits until everything asked so far is done.
   void Finish();
@@ -71,7 +74,8 @@ class RecoveryWriter {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::optional<std::optional<std::string>> pending_;  // bytes to write, or nullopt: remove
+  // The pieces to write, or nullopt: remove the file.
+  std::optional<std::optional<std::vector<std::string>>> pending_;
   bool busy_ = false;
   bool stop_ = false;
   std::thread thread_;

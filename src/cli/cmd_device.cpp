@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "archive/archive_file.h"
+#include "archive/read_store.h"
 #include "cli/commands.h"
 #include "cli/device_job.h"
+#include "device/archive_decode.h"
 #include "device/link_state.h"
 #include "device/materials.h"
 #include "device/screen_raster.h"
@@ -191,7 +193,15 @@ int CmdRead(CliContext& ctx, const Args& args) {
   WriteHeadings(grid, ctx.lang);
   InstallBackend(ctx);
   NeedMaterials = 1;  // a run starts without the gauge's material names
-  const JobOutcome outcome = RunDeviceJob(ctx, JobReadArchive, &grid, nullptr);
+  // Every record the read returns is kept in the store of previous reads, whatever
+  // the merge takes; a store that cannot be written is reported and the read goes on.
+  const auto keep = [](std::span<const ArchiveRecordBytes> records) {
+    if (records.empty()) return;
+    GridData read(kStandardColCount, kStartRowCount);
+    DecodeArchiveIntoGrid(read, records, LangIndex);
+    if (FileResult kept = KeepReadInStore(read); !kept) PrintUtf8Line(stderr, KeepReadFailedMessage(kept));
+  };
+  const JobOutcome outcome = RunDeviceJob(ctx, JobReadArchive, &grid, nullptr, keep);
   if (!outcome.completed) return ReportFailedJob(ctx, outcome);
   if (ArchiveCount == 0) PrintError(Text(texts::kStatusTexts[StatusNoData].label));
   FileResult saved = SaveGridToFile(grid, *options.Get("-o"));

@@ -125,7 +125,8 @@ class ConsoleTargets : public ProgressGaugeTarget, public StatusLabelTarget {
 
 }  // namespace
 
-JobOutcome RunDeviceJob(const CliContext& ctx, LinkJobCode job, GridData* grid, std::uint8_t* image) {
+JobOutcome RunDeviceJob(const CliContext& ctx, LinkJobCode job, GridData* grid, std::uint8_t* image,
+                        const std::function<void(std::span<const ArchiveRecordBytes>)>& archiveDelivered) {
   HandoverLoop loop;
   InterruptGuard interrupts;
   JobOutcome outcome;
@@ -133,6 +134,7 @@ JobOutcome RunDeviceJob(const CliContext& ctx, LinkJobCode job, GridData* grid, 
   {
     ConsoleTargets console(ctx.quiet, ctx.timeoutSeconds);
     worker->SetTargets(&console, nullptr, &console, grid, image);
+    worker->ArchiveDelivered = archiveDelivered;
     LinkStep = StepConnect;
     LinkJob = job;
     StartSession(worker);

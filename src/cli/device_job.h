@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "cli/cli_context.h"
+#include "device/archive_decode.h"
 #include "device/link_state.h"
 
 namespace rz47 {
@@ -24,7 +27,9 @@ struct JobOutcome {
 
 // Runs `job` to its end with `grid` (archive table or materials grid) and `image`
 // (the screen buffer) as targets. NeedMaterials is left as the caller set it.
-JobOutcome RunDeviceJob(const CliContext& ctx, LinkJobCode job, GridData* grid, std::uint8_t* image);
+// `archiveDelivered` gets every record of a completed archive read (BMTreadUSB).
+JobOutcome RunDeviceJob(const CliContext& ctx, LinkJobCode job, GridData* grid, std::uint8_t* image,
+                        const std::function<void(std::span<const ArchiveRecordBytes>)>& archiveDelivered = {});
 
 // The exit code for a job that did not complete, after writing what went wrong to
 // standard error.

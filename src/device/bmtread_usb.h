@@ -72,6 +72,11 @@ class BMTreadUSB : public WorkerThread {
   // cancelled, no write cut short).
   bool JobCompleted() const { return jobCompleted_; }
 
+  // Called on the UI thread, in the delivery of a completed archive read, with every
+  // record the gauge returned, before they are merged into TargetGrid (whose merge
+  // skips the records it already holds).
+  std::function<void(std::span<const ArchiveRecordBytes>)> ArchiveDelivered;
+
   std::int32_t ProgressValue = 0;
   ProgressGaugeTarget* Gauge = nullptr;
   CaptionFormTarget* CaptionForm = nullptr;

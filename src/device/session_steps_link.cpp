@@ -135,6 +135,7 @@ void BMTreadUSB::Deliver() {
     case JobReadArchive:
       NeedMaterials = 0;
       Synchronize([this] {
+        if (ArchiveDelivered) ArchiveDelivered(archiveRecords_);
         if (TargetGrid != nullptr) DecodeArchiveIntoGrid(*TargetGrid, archiveRecords_, LangIndex);
         if (CaptionForm != nullptr) CaptionForm->CloseForm();
       });

@@ -34,6 +34,12 @@ GridData NumberedTable(int rows, int cols) {
   return grid;
 }
 
+std::string Joined(const std::vector<std::string>& pieces) {
+  std::string bytes;
+  for (const std::string& piece : pieces) bytes += piece;
+  return bytes;
+}
+
 TEST(SlicedGridEncoder, SlicesAddUpToTheArchiveFileBytes) {
   const struct { int rows, cols; } cases[] = {{0, 8}, {1, 1}, {255, 8}, {256, 3}, {257, 8}, {5000, 8}};
   for (const auto& c : cases) {
@@ -43,7 +49,11 @@ TEST(SlicedGridEncoder, SlicesAddUpToTheArchiveFileBytes) {
     int slices = 1;
     // A deadline already past: every call does the least it may.
     while (!encoder.Continue(grid, Clock::now() - std::chrono::seconds(1))) ++slices;
-    EXPECT_EQ(encoder.TakeBytes(), EncodeGrid(grid)) << c.rows << "x" << c.cols;
+    const std::vector<std::string> pieces = encoder.TakePieces();
+    EXPECT_EQ(Joined(pieces), EncodeGrid(grid)) << c.rows << "x" << c.cols;
+    // Pieces of about a megabyte: never one buffer that must be copied to grow.
+    for (const std::string& piece : pieces) EXPECT_LT(piece.size(), std::size_t{1100} << 10);
+    EXPECT_EQ(pieces.size(), EncodeGrid(grid).size() / (std::size_t{1} << 20) + 1) << c.rows << "x" << c.cols;
     EXPECT_EQ(slices, std::max(1, (c.rows + 255) / 256)) << c.rows << "x" << c.cols;
     EXPECT_FALSE(encoder.Started());
   }
@@ -59,22 +69,22 @@ TEST(SlicedGridEncoder, StartingAgainForgetsTheOldTable) {
   encoder.Start(grid);
   while (!encoder.Continue(grid, Clock::now() + std::chrono::hours(1))) {
   }
-  EXPECT_EQ(encoder.TakeBytes(), EncodeGrid(grid));
+  EXPECT_EQ(Joined(encoder.TakePieces()), EncodeGrid(grid));
 }
 
 TEST(RecoveryWriter, LeavesTheNewestStateAskedFor) {
   TempFolder temp;
   std::atomic<int> failures{0};
   RecoveryWriter writer(temp / "copy.rz4", [&](const FileResult& result) { failures += result ? 0 : 1; });
-  for (int i = 0; i < 20; ++i) writer.Write(std::string(1000 + i, static_cast<char>('a' + i)));
+  for (int i = 0; i < 20; ++i) writer.Write({std::string(1000 + i, static_cast<char>('a' + i)), "end"});
   writer.Finish();
-  EXPECT_EQ(ReadFileBytes(temp / "copy.rz4"), std::string(1019, 'a' + 19));
+  EXPECT_EQ(ReadFileBytes(temp / "copy.rz4"), std::string(1019, 'a' + 19) + "end");
   writer.Remove();
   writer.Finish();
   EXPECT_TRUE(temp.Names().empty());
-  writer.Write("again");
+  writer.Write({"again"});
   writer.Remove();
-  writer.Write("last");
+  writer.Write({"la", "st"});
   writer.Finish();
   EXPECT_EQ(ReadFileBytes(temp / "copy.rz4"), "last");
   EXPECT_EQ(failures, 0);
@@ -86,7 +96,7 @@ TEST(RecoveryWriter, ReportsAFailureAndLeavesNoFile) {
   std::atomic<int> failures{0};
   {
     RecoveryWriter writer(temp / "recovery/copy.rz4", [&](const FileResult& result) { failures += result ? 0 : 1; });
-    writer.Write("bytes");
+    writer.Write({"bytes"});
   }  // the destructor finishes the write first
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(temp.Names(), std::set<std::string>{"recovery"});

@@ -1,0 +1,139 @@
+#include "app/previous_reads_window.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/Unit1.h"
+#include "app/safety_net_texts.h"
+#include "platform/qt/qt_text.h"
+
+namespace rz47 {
+namespace {
+
+constexpr int kMaxKeepDays = 36500;
+constexpr int kMaxKeepCount = 1000000;
+
+QString ReadOnText(const ReadName& name) {
+  const LocalStamp& s = name.stamp;
+  QString text = ToQString(FormatDate(s.date) + " " + FormatTimeHms(s.time));
+  if (name.sequence > 1) text += QStringLiteral(" (%1)").arg(name.sequence);
+  return text;
+}
+
+QString MeasuredText(const KeptRead& read) {
+  if (read.records < 0) return QText(safety_texts::kDamaged);
+  if (read.firstDate.empty()) return QString();
+  if (read.firstDate == read.lastDate) return ToQString(read.firstDate);
+  return ToQString(read.firstDate) + QStringLiteral(" – ") + ToQString(read.lastDate);
+}
+
+}  // namespace
+
+PreviousReadsWindow::PreviousReadsWindow(std::string folder, std::string ruleFile, QWidget* parent)
+    : QDialog(parent), folder_(std::move(folder)), ruleFile_(std::move(ruleFile)) {
+  setObjectName(QStringLiteral("PreviousReads"));
+  setWindowTitle(QText(safety_texts::kPreviousReads));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QText(safety_texts::kFolder) + QFile::decodeName(QByteArray::fromStdString(folder_)),
+                               this));
+
+  List = new QTableWidget(0, 3, this);
+  List->setObjectName(QStringLiteral("List"));
+  List->setHorizontalHeaderLabels(
+      {QText(safety_texts::kReadOn), QText(safety_texts::kRecords), QText(safety_texts::kMeasured)});
+  List->setSelectionBehavior(QAbstractItemView::SelectRows);
+  List->setSelectionMode(QAbstractItemView::SingleSelection);
+  List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  List->verticalHeader()->hide();
+  List->horizontalHeader()->setStretchLastSection(true);
+  layout->addWidget(List, 1);
+
+  const RetentionRule rule = LoadRetentionRule(ruleFile_);
+  auto* form = new QFormLayout;
+  KeepDays = new QSpinBox(this);
+  KeepDays->setObjectName(QStringLiteral("KeepDays"));
+  KeepDays->setRange(0, kMaxKeepDays);
+  KeepDays->setSpecialValueText(QText(safety_texts::kKeepForEver));
+  KeepDays->setValue(rule.keepDays);
+  KeepCount = new QSpinBox(this);
+  KeepCount->setObjectName(QStringLiteral("KeepCount"));
+  KeepCount->setRange(0, kMaxKeepCount);
+  KeepCount->setSpecialValueText(QText(safety_texts::kNoLimit));
+  KeepCount->setValue(rule.keepCount);
+  form->addRow(QText(safety_texts::kKeepDays), KeepDays);
+  form->addRow(QText(safety_texts::kKeepCount), KeepCount);
+  layout->addLayout(form);
+  ruleMessage_ = new QLabel(this);
+  ruleMessage_->setWordWrap(true);
+  ruleMessage_->hide();
+  layout->addWidget(ruleMessage_);
+
+  auto* buttons = new QDialogButtonBox(this);
+  OpenButton = buttons->addButton(QText(safety_texts::kOpenRead), QDialogButtonBox::AcceptRole);
+  OpenButton->setObjectName(QStringLiteral("OpenButton"));
+  buttons->addButton(QText(safety_texts::kClose), QDialogButtonBox::RejectRole);
+  layout->addWidget(buttons);
+
+  // The rule applies when the user leaves a field, not at every digit typed.
+  connect(KeepDays, &QSpinBox::editingFinished, this, &PreviousReadsWindow::RuleChanged);
+  connect(KeepCount, &QSpinBox::editingFinished, this, &PreviousReadsWindow::RuleChanged);
+  connect(buttons, &QDialogButtonBox::accepted, this, &PreviousReadsWindow::OpenSelected);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(List, &QTableWidget::cellDoubleClicked, this, &PreviousReadsWindow::OpenSelected);
+  connect(List, &QTableWidget::itemSelectionChanged, this,
+          [this] { OpenButton->setEnabled(!List->selectedItems().isEmpty()); });
+  Fill();
+  resize(640, 420);
+}
+
+void PreviousReadsWindow::Fill() {
+  reads_ = ListKeptReads(folder_);
+  List->setRowCount(static_cast<int>(reads_.size()));
+  for (int row = 0; row < List->rowCount(); ++row) {
+    const KeptRead& read = reads_[row];
+    List->setItem(row, 0, new QTableWidgetItem(ReadOnText(read.name)));
+    auto* count = new QTableWidgetItem(read.records >= 0 ? QString::number(read.records) : QString());
+    count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    List->setItem(row, 1, count);
+    List->setItem(row, 2, new QTableWidgetItem(MeasuredText(read)));
+  }
+  List->resizeColumnsToContents();
+  if (!reads_.empty()) List->selectRow(0);
+  OpenButton->setEnabled(!reads_.empty());
+}
+
+void PreviousReadsWindow::RuleChanged() {
+  const RetentionRule rule{KeepDays->value(), KeepCount->value()};
+  if (rule == LoadRetentionRule(ruleFile_)) return;
+  if (FileResult saved = SaveRetentionRule(ruleFile_, rule); !saved) {
+    ruleMessage_->setText(QString::fromStdString(saved.message));
+    ruleMessage_->show();
+    return;
+  }
+  ruleMessage_->hide();
+  ApplyRetention(folder_, rule, LocalStampNow());
+  Fill();
+}
+
+void PreviousReadsWindow::OpenSelected() {
+  const int row = List->currentRow();
+  if (row < 0 || row >= static_cast<int>(reads_.size())) return;
+  chosen_ = reads_[row].path;
+  accept();
+}
+
+void TForm1::PreviousReadsClick() {
+  PreviousReadsWindow window(ReadsFolder(), RetentionRuleFile(), this);
+  if (window.exec() != QDialog::Accepted || window.ChosenPath().empty()) return;
+  // The same way as File > Open: the save question first, then the file.
+  OpenFromCommandLine({QFile::decodeName(QByteArray::fromStdString(window.ChosenPath()))});
+}
+
+}  // namespace rz47

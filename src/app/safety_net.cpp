@@ -1,0 +1,215 @@
+#include "app/safety_net.h"
+
+#include <QAbstractItemModel>
+#include <filesystem>
+
+#include "app/Unit1.h"
+#include "app/message_boxes.h"
+#include "app/safety_net_texts.h"
+#include "app/string_grid_view.h"
+#include "archive/archive_file.h"
+#include "archive/read_store.h"
+#include "platform/cp1251.h"
+#include "platform/message_box.h"
+#include "table/archive_count.h"
+#include "table/columns.h"
+#include "table/table_texts.h"
+
+namespace rz47 {
+namespace {
+
+constexpr std::uint32_t kMbYesNoQuestion = 0x2024;  // Yes/No, question, task-modal
+
+void ShowWarningLater(QObject* context, const std::string& utf8Message) {
+  // Never inside the caller's own work (a hand-over, a slice): the box runs a loop.
+  QTimer::singleShot(0, context, [text = Utf8ToCp1251(utf8Message)] {
+    ShowMessageBox(text, Text(table_texts::kWarning), kMbStopOk);
+  });
+}
+
+// "dd.MM.yyyy hh:mm:ss" in the regional date format, local time.
+std::string LocalTimeText(std::chrono::system_clock::time_point when) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  const std::tm local = *std::localtime(&seconds);
+  return FormatDate({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}) + " " +
+         FormatTimeHms({local.tm_hour, local.tm_min, local.tm_sec});
+}
+
+// Restore / Discard on the Yes / No buttons of a question box.
+int AskRestoreOrDiscard(const std::string& question) {
+  const MessageButtons saved = ButtonTexts;
+  ButtonTexts.Yes = Text(safety_texts::kRestore);
+  ButtonTexts.No = Text(safety_texts::kDiscard);
+  const int answer = ShowMessageBox(question, Text(table_texts::kWarning), kMbYesNoQuestion);
+  ButtonTexts = saved;
+  return answer;
+}
+
+}  // namespace
+
+SafetyNet::SafetyNet(TForm1& form, Options options)
+    : form_(form), options_(options), folder_(RecoveryFolderPath()) {
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    if (!WriteStep()) Schedule();
+  });
+  // Data cells and row numbers; the heading row (the horizontal header) is no data.
+  QAbstractItemModel* model = form_.StringGrid1->model();
+  connect(model, &QAbstractItemModel::modelReset, this, &SafetyNet::TableChanged);
+  connect(model, &QAbstractItemModel::dataChanged, this, &SafetyNet::TableChanged);
+  connect(model, &QAbstractItemModel::layoutChanged, this, &SafetyNet::TableChanged);
+  connect(model, &QAbstractItemModel::rowsInserted, this, &SafetyNet::TableChanged);
+  connect(model, &QAbstractItemModel::rowsRemoved, this, &SafetyNet::TableChanged);
+  connect(model, &QAbstractItemModel::rowsMoved, this, &SafetyNet::TableChanged);
+  connect(model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation orientation, int, int) {
+    if (orientation == Qt::Vertical) TableChanged();
+  });
+}
+
+SafetyNet::~SafetyNet() {
+  timer_.stop();
+  if (writer_) writer_.reset();  // finishes the writes asked for
+  folder_.ReleaseOwn();
+}
+
+void SafetyNet::TableChanged() {
+  dirty_ = true;
+  Schedule();
+}
+
+void SafetyNet::Schedule() {
+  if (timer_.isActive()) return;
+  using namespace std::chrono;
+  // A copy under way goes on at the next turn of the loop; a new one waits its turn.
+  const auto wait = encoder_.Started() ? milliseconds(0)
+                                       : duration_cast<milliseconds>(lastCopy_ + options_.writeInterval -
+                                                                     steady_clock::now());
+  timer_.start(std::max(milliseconds(0), wait));
+}
+
+bool SafetyNet::WriteStep() {
+  GridData& grid = form_.Grid();
+  if (!dirty_ && !encoder_.Started()) return true;
+  if (grid.IsEmpty()) {
+    // Nothing to lose: no copy.
+    encoder_.TakePieces();
+    dirty_ = false;
+    if (copyOnDisk_ && writer_) writer_->Remove();
+    copyOnDisk_ = false;
+    return true;
+  }
+  if (!folder_.Claimed()) {
+    if (FileResult claimed = folder_.Claim(); !claimed) {
+      dirty_ = false;  // tried again at the next change
+      ReportOnce(claimed.message);
+      return true;
+    }
+    MakeWriter();
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (dirty_ || !encoder_.Started()) {
+    encoder_.Start(grid);
+    dirty_ = false;
+  }
+  if (!encoder_.Continue(grid, now + options_.sliceBudget)) return false;
+  writer_->Write(encoder_.TakePieces());
+  copyOnDisk_ = true;
+  lastCopy_ = now;
+  return !dirty_;
+}
+
+void SafetyNet::MakeWriter() {
+  // The writer's reports come from its own thread.
+  writer_ = std::make_unique<RecoveryWriter>(folder_.OwnCopyPath(), [this](const FileResult& result) {
+    if (result) return;
+    QMetaObject::invokeMethod(this, [this, message = result.message] { ReportOnce(message); }, Qt::QueuedConnection);
+  });
+}
+
+void SafetyNet::FinishWrites() {
+  if (writer_) writer_->Finish();
+}
+
+void SafetyNet::TableStored() {
+  timer_.stop();
+  encoder_.TakePieces();
+  dirty_ = false;
+  if (copyOnDisk_ && writer_) writer_->Remove();
+  copyOnDisk_ = false;
+}
+
+void SafetyNet::ReportOnce(const std::string& utf8Message) {
+  if (failureShown_) return;
+  failureShown_ = true;
+  ShowWarningLater(this, std::string(PickUtf8(safety_texts::kRecoveryFailed, LangIndex)) + utf8Message);
+}
+
+void SafetyNet::ReadDelivered(std::span<const ArchiveRecordBytes> records) {
+  if (records.empty()) return;
+  GridData read(kStandardColCount, kStartRowCount);
+  DecodeArchiveIntoGrid(read, records, LangIndex);
+  if (FileResult kept = KeepReadInStore(read); !kept) ShowWarningLater(this, KeepReadFailedMessage(kept));
+}
+
+void SafetyNet::OfferRecovery() {
+  std::vector<DeadRun> dead = folder_.FindDeadRuns();
+  for (DeadRun& run : dead) {
+    std::string bytes;
+    GridData check;
+    if (!ReadWholeFile(run.copyPath, bytes) || !DecodeGrid(bytes, check, run.copyPath)) {
+      RecoveryFolder::Discard(run);  // written atomically, so this is not a copy of ours
+      continue;
+    }
+    const std::string question = Text(safety_texts::kRecoveryQuestionFirst) + LocalTimeText(run.written) +
+                                 Text(safety_texts::kRecoveryQuestionRows) + std::to_string(check.RowCount() - 1) +
+                                 Text(safety_texts::kRecoveryQuestionLast);
+    const int answer = AskRestoreOrDiscard(question);
+    if (answer == kIdYes) {
+      if (Restore(run, bytes)) return;
+    } else if (answer == kIdNo) {
+      RecoveryFolder::Discard(run);
+    }
+    // No answer at all (no box could be shown): the copy stays for the next start.
+  }
+}
+
+bool SafetyNet::Restore(DeadRun& run, const std::string& bytes) {
+  GridData& grid = form_.Grid();
+  if (FileResult loaded = DecodeGrid(bytes, grid, run.copyPath); !loaded) return false;
+  WriteHeadings(grid, LangIndex);
+  ArchiveCount = static_cast<std::uint32_t>(grid.RowCount() - 1);
+  form_.StringGrid1->ApplyGridMetrics();
+  // A table no file holds: no name, so Save asks where; modified, so closing asks.
+  DocumentState& document = form_.Document();
+  document = DocumentState{};
+  document.modified = true;
+  form_.UpdateTitle();
+  // The old run's copy becomes this run's, so the table is never without one.
+  if (folder_.Claim()) {
+    std::error_code error;
+    std::filesystem::rename(run.copyPath, folder_.OwnCopyPath(), error);
+    if (!error) {
+      timer_.stop();
+      dirty_ = false;
+      copyOnDisk_ = true;
+      lastCopy_ = std::chrono::steady_clock::now();
+      if (!writer_) MakeWriter();
+      RecoveryFolder::Discard(run);
+    }
+  }
+  return true;
+}
+
+FileResult SafetyNetFileSystem::Save(const GridData& grid, const std::string& path) {
+  FileResult result = disk_.Save(grid, path);
+  if (result && form_.safetyNet != nullptr) form_.safetyNet->TableStored();
+  return result;
+}
+
+FileResult SafetyNetFileSystem::Load(GridData& grid, const std::string& path) {
+  FileResult result = disk_.Load(grid, path);
+  if (result && form_.safetyNet != nullptr) form_.safetyNet->TableStored();
+  return result;
+}
+
+}  // namespace rz47
