@@ -15,6 +15,9 @@ using Args = std::vector<std::string>;
 int CmdSort(CliContext& ctx, const Args& args);
 int CmdCopy(CliContext& ctx, const Args& args);
 
+// Series statistics (cmd_stats.cpp).
+int CmdStats(CliContext& ctx, const Args& args);
+
 // Device commands (cmd_device.cpp).
 int CmdDevices(CliContext& ctx, const Args& args);
 int CmdRead(CliContext& ctx, const Args& args);

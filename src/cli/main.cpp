@@ -30,7 +30,7 @@ struct Command {
   bool paints = false;
 };
 
-constexpr std::array<Command, 9> kCommands{{
+constexpr std::array<Command, 10> kCommands{{
     {"devices", CmdDevices},
     {"read", CmdRead},
     {"materials", CmdMaterials},
@@ -40,6 +40,7 @@ constexpr std::array<Command, 9> kCommands{{
     {"export", CmdExport},
     {"report", CmdReport, true},
     {"copy", CmdCopy},
+    {"stats", CmdStats},
 }};
 
 // Runs a painting command inside a QGuiApplication on the offscreen platform.
@@ -65,7 +66,8 @@ constexpr const char* kUsage =
     "  devices | read -o OUT.rz4 [--merge IN.rz4] | materials | write-materials FILE\n"
     "  screenshot -o OUT.bmp [--ink #RRGGBB] [--paper #RRGGBB]\n"
     "  sort IN.rz4 COLUMN asc|desc -o OUT.rz4 | export IN.rz4 OUT.xlsx|OUT.xls\n"
-    "  report IN.rz4 -o OUT.pdf | copy IN.rz4 [--block LEFT,TOP,RIGHT,BOTTOM]\n";
+    "  report IN.rz4 -o OUT.pdf | copy IN.rz4 [--block LEFT,TOP,RIGHT,BOTTOM]\n"
+    "  stats IN.rz4 [--json]\n";
 
 }  // namespace
 
