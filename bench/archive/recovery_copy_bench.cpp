@@ -3,10 +3,10 @@
 // written on the writer's thread. Reports the slices of one copy after a change:
 // their count, the longest and the mean, and the time until the file is on disk.
 // Usage: recovery_copy_bench [ROWS]   (offscreen unless QT_QPA_PLATFORM is set)
-#include <QApplication>
-#include <QTemporaryDir>
 #include <time.h>
 
+#include <QApplication>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -41,8 +41,8 @@ PreviousReadsWindow::PreviousReadsWindow(std::string folder, std::string ruleFil
   setObjectName(QStringLiteral("PreviousReads"));
   setWindowTitle(QText(safety_texts::kPreviousReads));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QText(safety_texts::kFolder) + QFile::decodeName(QByteArray::fromStdString(folder_)),
-                               this));
+  layout->addWidget(
+      new QLabel(QText(safety_texts::kFolder) + QFile::decodeName(QByteArray::fromStdString(folder_)), this));
 
   List = new QTableWidget(0, 3, this);
   List->setObjectName(QStringLiteral("List"));

@@ -22,9 +22,8 @@ constexpr std::uint32_t kMbYesNoQuestion = 0x2024;  // Yes/No, question, task-mo
 
 void ShowWarningLater(QObject* context, const std::string& utf8Message) {
   // Never inside the caller's own work (a hand-over, a slice): the box runs a loop.
-  QTimer::singleShot(0, context, [text = Utf8ToCp1251(utf8Message)] {
-    ShowMessageBox(text, Text(table_texts::kWarning), kMbStopOk);
-  });
+  QTimer::singleShot(
+      0, context, [text = Utf8ToCp1251(utf8Message)] { ShowMessageBox(text, Text(table_texts::kWarning), kMbStopOk); });
 }
 
 // "dd.MM.yyyy hh:mm:ss" in the regional date format, local time.
@@ -47,8 +46,7 @@ int AskRestoreOrDiscard(const std::string& question) {
 
 }  // namespace
 
-SafetyNet::SafetyNet(TForm1& form, Options options)
-    : form_(form), options_(options), folder_(RecoveryFolderPath()) {
+SafetyNet::SafetyNet(TForm1& form, Options options) : form_(form), options_(options), folder_(RecoveryFolderPath()) {
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, [this] {
     if (!WriteStep()) Schedule();
@@ -81,9 +79,9 @@ void SafetyNet::Schedule() {
   if (timer_.isActive()) return;
   using namespace std::chrono;
   // A copy under way goes on at the next turn of the loop; a new one waits its turn.
-  const auto wait = encoder_.Started() ? milliseconds(0)
-                                       : duration_cast<milliseconds>(lastCopy_ + options_.writeInterval -
-                                                                     steady_clock::now());
+  const auto wait = encoder_.Started()
+                        ? milliseconds(0)
+                        : duration_cast<milliseconds>(lastCopy_ + options_.writeInterval - steady_clock::now());
   timer_.start(std::max(milliseconds(0), wait));
 }
 
@@ -122,7 +120,8 @@ void SafetyNet::MakeWriter() {
   // The writer's reports come from its own thread.
   writer_ = std::make_unique<RecoveryWriter>(folder_.OwnCopyPath(), [this](const FileResult& result) {
     if (result) return;
-    QMetaObject::invokeMethod(this, [this, message = result.message] { ReportOnce(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message = result.message] { ReportOnce(message); }, Qt::QueuedConnection);
   });
 }
 

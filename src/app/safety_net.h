@@ -65,8 +65,8 @@ class SafetyNet : public QObject {
   std::unique_ptr<RecoveryWriter> writer_;
   SlicedGridEncoder encoder_;
   QTimer timer_;
-  bool dirty_ = false;          // the table changed since the last copy began
-  bool copyOnDisk_ = false;     // this run's copy exists (or is being written)
+  bool dirty_ = false;       // the table changed since the last copy began
+  bool copyOnDisk_ = false;  // this run's copy exists (or is being written)
   bool failureShown_ = false;
   std::chrono::steady_clock::time_point lastCopy_{};
 };

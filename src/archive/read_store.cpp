@@ -192,26 +192,35 @@ std::string KeepReadFailedMessage(const FileResult& failure) {
   return std::string(PickUtf8(kNotKept, LangIndex)) + failure.message;
 }
 
-std::vector<KeptRead> ListKeptReads(const std::string& folder, const FormatSettings& settings) {
+namespace {
+
+// The kept reads by their names alone, newest first.
+std::vector<KeptRead> ListReadNames(const std::string& folder) {
   std::vector<KeptRead> reads;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string fileName = it->path().filename().string();
     const auto name = ParseReadFileName(fileName);
-    if (!name || !it->is_regular_file(error)) continue;
-    KeptRead read{it->path().string(), fileName, *name};
-    GridData grid;
-    if (LoadGridFromFile(grid, read.path)) {
-      read.records = grid.RowCount() - 1;
-      FindDateRange(grid, settings, read);
-    }
-    reads.push_back(std::move(read));
+    if (name && it->is_regular_file(error)) reads.push_back({it->path().string(), fileName, *name});
   }
   std::sort(reads.begin(), reads.end(), [](const KeptRead& a, const KeptRead& b) {
     const std::int64_t at = StampSeconds(a.name.stamp);
     const std::int64_t bt = StampSeconds(b.name.stamp);
     return at != bt ? at > bt : a.name.sequence > b.name.sequence;
   });
+  return reads;
+}
+
+}  // namespace
+
+std::vector<KeptRead> ListKeptReads(const std::string& folder, const FormatSettings& settings) {
+  std::vector<KeptRead> reads = ListReadNames(folder);
+  for (KeptRead& read : reads) {
+    GridData grid;
+    if (!LoadGridFromFile(grid, read.path)) continue;
+    read.records = grid.RowCount() - 1;
+    FindDateRange(grid, settings, read);
+  }
   return reads;
 }
 
@@ -231,7 +240,8 @@ std::vector<std::string> ReadsPastRetention(const std::vector<KeptRead>& newestF
 
 int ApplyRetention(const std::string& folder, const RetentionRule& rule, const LocalStamp& now) {
   int removed = 0;
-  for (const std::string& path : ReadsPastRetention(ListKeptReads(folder), rule, now)) {
+  // Names tell the age; the files need not be read.
+  for (const std::string& path : ReadsPastRetention(ListReadNames(folder), rule, now)) {
     std::error_code error;
     if (fs::remove(path, error)) ++removed;
   }

@@ -4,6 +4,8 @@
 // restores exactly; a normal end or a save drops it; a data folder that cannot be
 // written gives one message and the program goes on; the "Previous reads" window
 // lists the reads, applies the retention rule and opens one.
+#include "app/safety_net.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -23,7 +25,6 @@
 #include "app/app_startup.h"
 #include "app/message_boxes.h"
 #include "app/previous_reads_window.h"
-#include "app/safety_net.h"
 #include "archive/archive_file.h"
 #include "archive/read_store.h"
 #include "archive/recovery_copy.h"
@@ -140,8 +141,7 @@ class SafetyNetTest : public QObject {
     // The read is kept, and the table it left (unsaved) has its recovery copy.
     QTRY_VERIFY_WITH_TIMEOUT(Copies(ReadsPath()).size() == 1, 60000);
     const std::string kept = BytesOf(Copies(ReadsPath())[0]);
-    QTRY_VERIFY_WITH_TIMEOUT(Copies(RecoveryPath()).size() == 1 && BytesOf(Copies(RecoveryPath())[0]) == kept,
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(Copies(RecoveryPath()).size() == 1 && BytesOf(Copies(RecoveryPath())[0]) == kept, 60000);
     ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
     QVERIFY(program.waitForFinished());
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
@@ -199,7 +199,7 @@ class SafetyNetTest : public QObject {
     SetLinkBackend(std::make_shared<sim::SimulatedBackend>(LaterGauge()));
     form.Button1Click();
     FinishSession();
-    QCOMPARE(form.Grid().RowCount(), 321);  // the merge added the 20 new records
+    QCOMPARE(form.Grid().RowCount(), 321);                           // the merge added the 20 new records
     const std::vector<KeptRead> reads = ListKeptReads(ReadsPath());  // newest first
     QCOMPARE(reads.size(), std::size_t{2});
     QCOMPARE(BytesOf(reads[1].path), firstRows);
@@ -253,9 +253,12 @@ class SafetyNetTest : public QObject {
     }
     QTRY_COMPARE(boxes_.size(), 3);
     // Each read that could not be kept says so; the recovery copy says it once.
-    QVERIFY2(boxes_[0].text.startsWith(QStringLiteral("Копия считанного архива не сохранена")), qPrintable(boxes_[0].text));
-    QVERIFY2(boxes_[1].text.startsWith(QStringLiteral("Не удаётся сохранять резервную копию")), qPrintable(boxes_[1].text));
-    QVERIFY2(boxes_[2].text.startsWith(QStringLiteral("Копия считанного архива не сохранена")), qPrintable(boxes_[2].text));
+    QVERIFY2(boxes_[0].text.startsWith(QStringLiteral("Копия считанного архива не сохранена")),
+             qPrintable(boxes_[0].text));
+    QVERIFY2(boxes_[1].text.startsWith(QStringLiteral("Не удаётся сохранять резервную копию")),
+             qPrintable(boxes_[1].text));
+    QVERIFY2(boxes_[2].text.startsWith(QStringLiteral("Копия считанного архива не сохранена")),
+             qPrintable(boxes_[2].text));
     QVERIFY(boxes_[0].text.contains(QString::fromStdString(DataFolderPath())));
     // The program went on: both reads are in the table.
     QCOMPARE(form.Grid().RowCount(), 321);
