@@ -17,6 +17,7 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu
   poppler-utils python3-openpyxl python3-xlrd
   # packaging checks
+  lintian appstream debootstrap gzip man-db bash-completion
   desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
   # fuzzing and sanitizers
   clang libclang-rt-14-dev

@@ -20,13 +20,12 @@
 #include "sim/gauge_fixture.h"
 #include "sim/gauge_protocol.h"
 #include "sim/pty_gauge_server.h"
+#include "rz47-gauge-sim_usage.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: rz47-gauge-sim [--fixture FILE] [--link PATH] [--ignore-frames N]\n"
-    "         [--bad-archive-crc J] [--wrong-echo-material J] [--wrong-echo-material-write J]\n"
-    "         [--bad-params] [--old-firmware] [--short-screen N] [--unplug-after N] [--silent]\n";
+// From rz47-gauge-sim.usage, which is also the manual page's synopsis.
+constexpr const char* kUsage = kUsageText;
 
 int stopPipe[2] = {-1, -1};
 

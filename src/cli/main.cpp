@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/system_format_settings.h"
 #include "platform/text_pair.h"
+#include "rz47cli_usage.h"
 
 namespace rz47::cli {
 namespace {
@@ -61,13 +62,8 @@ int RunWithGui(const Command& command, CliContext& ctx, const Args& args, int ar
   return code;
 }
 
-constexpr const char* kUsage =
-    "usage: rz47cli [--port PATH]... [--lang ru|en] [--timeout SEC] [--quiet] COMMAND [ARGS]\n"
-    "  devices | read -o OUT.rz4 [--merge IN.rz4] | materials | write-materials FILE\n"
-    "  screenshot -o OUT.bmp [--ink #RRGGBB] [--paper #RRGGBB]\n"
-    "  sort IN.rz4 COLUMN asc|desc -o OUT.rz4 | export IN.rz4 OUT.xlsx|OUT.xls\n"
-    "  report IN.rz4 -o OUT.pdf | copy IN.rz4 [--block LEFT,TOP,RIGHT,BOTTOM]\n"
-    "  stats IN.rz4 [--json]\n";
+// From rz47cli.usage, which is also the manual page's synopsis and the README's.
+constexpr const char* kUsage = kUsageText;
 
 }  // namespace
 

@@ -1,0 +1,60 @@
+# bash completion for rz47cli. The command names are those of rz47cli.usage (the
+# package test compares them).
+_rz47cli() {
+  local cur prev words cword
+  _init_completion || return
+  local commands="devices read materials write-materials screenshot sort export report copy stats"
+
+  case $prev in
+    --port) _filedir; return ;;
+    --lang) COMPREPLY=($(compgen -W "ru en" -- "$cur")); return ;;
+    --timeout | --ink | --paper | --block) return ;;
+  esac
+
+  # The command is the first word after the global options and their values.
+  local i command=""
+  for ((i = 1; i < cword; i++)); do
+    case ${words[i]} in
+      --port | --lang | --timeout) ((i++)) ;;
+      -*) ;;
+      *) command=${words[i]}; break ;;
+    esac
+  done
+
+  if [[ -z $command ]]; then
+    if [[ $cur == -* ]]; then
+      COMPREPLY=($(compgen -W "--port --lang --timeout --quiet --help" -- "$cur"))
+    else
+      COMPREPLY=($(compgen -W "$commands" -- "$cur"))
+    fi
+    return
+  fi
+
+  case $command in
+    read)
+      case $prev in
+        -o | --merge) _filedir rz4; return ;;
+      esac
+      COMPREPLY=($(compgen -W "-o --merge" -- "$cur")) ;;
+    write-materials) _filedir ;;
+    screenshot)
+      [[ $prev == -o ]] && { _filedir bmp; return; }
+      COMPREPLY=($(compgen -W "-o --ink --paper" -- "$cur")) ;;
+    sort)
+      case $prev in
+        -o) _filedir rz4; return ;;
+        [0-9]*) COMPREPLY=($(compgen -W "asc desc" -- "$cur")); return ;;
+      esac
+      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "-o" -- "$cur")) || _filedir rz4 ;;
+    export)
+      if [[ $prev == export ]]; then _filedir rz4; else _filedir '@(xlsx|xls)'; fi ;;
+    report)
+      [[ $prev == -o ]] && { _filedir pdf; return; }
+      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "-o" -- "$cur")) || _filedir rz4 ;;
+    copy)
+      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--block" -- "$cur")) || _filedir rz4 ;;
+    stats)
+      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--json" -- "$cur")) || _filedir rz4 ;;
+  esac
+} &&
+  complete -F _rz47cli rz47cli
