@@ -217,6 +217,14 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   LayOut();
 }
 
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::FontChange || File == nullptr) return;
+  // One font for the window and its menus, which do not take it by themselves.
+  for (QMenu* menu : {File, Edit, Language1, Help, PopupMenu1}) menu->setFont(font());
+  LayOut();
+}
+
 void TForm1::SetLang() {
   const int lang = LangIndex;
   qtDialogLanguage_.Apply(lang);

@@ -175,6 +175,12 @@ void StringGridView::paintEvent(QPaintEvent* event) {
   painter.drawLine(0, y, viewport()->width(), y);
 }
 
+void StringGridView::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  // Another font needs other row heights and column widths.
+  if (event->type() == QEvent::FontChange) ApplyGridMetrics();
+}
+
 bool StringGridView::OnHeadingBorder(int x) const {
   // The header's own rule: a few pixels either side of a section's edge grab it.
   const QHeaderView* header = horizontalHeader();

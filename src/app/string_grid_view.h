@@ -84,6 +84,7 @@ class StringGridView : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
   int sizeHintForColumn(int column) const override;
 
  private:

@@ -83,17 +83,27 @@ class TableFitTest : public QObject {
     QTest::addColumn<int>("lang");
     QTest::addColumn<QString>("datePattern");
     QTest::addColumn<char>("decimal");
-    QTest::newRow("ru, dd.MM.yyyy") << 0 << "dd.MM.yyyy" << ',';
-    QTest::newRow("en, M/d/yy") << 1 << "M/d/yy" << '.';
-    QTest::newRow("en, yyyy-MM-dd") << 1 << "yyyy-MM-dd" << '.';
-    QTest::newRow("ru, d MMMM yyyy") << 0 << "d MMMM yyyy" << ',';
+    QTest::addColumn<int>("fontPixels");  // 0: the window's own font
+    QTest::newRow("ru, dd.MM.yyyy") << 0 << "dd.MM.yyyy" << ',' << 0;
+    QTest::newRow("en, M/d/yy") << 1 << "M/d/yy" << '.' << 0;
+    QTest::newRow("en, yyyy-MM-dd") << 1 << "yyyy-MM-dd" << '.' << 0;
+    QTest::newRow("ru, d MMMM yyyy") << 0 << "d MMMM yyyy" << ',' << 0;
+    // Larger fonts than the designed layout was made for.
+    QTest::newRow("ru, 18 px font") << 0 << "dd.MM.yyyy" << ',' << 18;
+    QTest::newRow("en, 24 px font") << 1 << "M/d/yy" << '.' << 24;
   }
   void everyColumnShowsItsWidestCellWhole() {
     QFETCH(int, lang);
     QFETCH(QString, datePattern);
     QFETCH(char, decimal);
+    QFETCH(int, fontPixels);
     SetFormatSettings(MakeFormatSettings(datePattern.toStdString(), decimal));
     TForm1 form;
+    if (fontPixels > 0) {
+      QFont font = form.font();
+      font.setPixelSize(fontPixels);
+      form.setFont(font);
+    }
     if (lang == 1) form.Lang1Click();
     ReadDemo(form);
     form.show();
@@ -125,8 +135,9 @@ class TableFitTest : public QObject {
     // Headings and rows are as tall as their text, descenders included.
     QVERIFY(view.horizontalHeader()->height() >= QFontMetrics(view.horizontalHeader()->font()).height() + 2);
     QVERIFY(view.verticalHeader()->defaultSectionSize() >= metrics.height() + 2);
-    // Nothing hides the table's columns or the buttons' lower edges.
-    QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
+    // Nothing hides the buttons' lower edges; a window opened with its font shows every
+    // column (a font changed later may need the scroll bar).
+    if (fontPixels == 0) QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
     QVERIFY(view.geometry().top() >= form.Button1->geometry().bottom());
     QVERIFY(view.geometry().top() >= form.Button3->geometry().bottom());
   }
