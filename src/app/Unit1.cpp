@@ -121,6 +121,7 @@ void TForm1::CreateMenus() {
   Copy1 = AddItem(Edit, "Copy1", 6);
   Copy2 = AddItem(Edit, "Copy2", 6);
   ScreenShot = AddItem(Edit, "ScreenShot", 7);
+  AddStatisticsItem(Edit);
 
   Language1 = bar->addMenu(QString::fromUtf8(texts::kLanguageMenu));
   Language1->setObjectName(QStringLiteral("Language1"));
@@ -246,6 +247,7 @@ void TForm1::SetLang() {
   Copy1->setText(QText(texts::kCopyTable, lang));
   Copy2->setText(QText(texts::kCopySelection, lang));
   ScreenShot->setText(QText(texts::kScreenShot, lang));
+  SetStatisticsLang(lang);
   Help->setTitle(QText(texts::kHelp, lang));
   Contents->setText(QText(texts::kContents, lang));
   About->setText(QText(texts::kAbout, lang));

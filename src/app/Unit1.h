@@ -9,6 +9,7 @@
 //   Unit1_device.cpp  Read from device
 //   Unit1_output.cpp  spreadsheet export, print
 //   Unit1_tools.cpp   screenshot and materials windows
+//   Unit1_stats.cpp   series statistics window
 #pragma once
 
 #include <QMainWindow>
@@ -120,6 +121,12 @@ class TForm1 : public QMainWindow {
   // Tools (Unit1_tools.cpp).
   void Button3Click();
   void ScreenShotClick();
+
+  // Series statistics (Unit1_stats.cpp): the Edit menu's item and its window.
+  QAction* Statistics = nullptr;
+  void StatisticsClick();
+  void AddStatisticsItem(QMenu* menu);
+  void SetStatisticsLang(int lang);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,160 @@
+#include "tools/statistics_window.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/cp1251.h"
+#include "platform/format_settings.h"
+#include "platform/qt/form_metrics.h"
+#include "platform/qt/qt_text.h"
+#include "platform/text_pair.h"
+#include "table/qt/grid_model.h"
+#include "table/series_stats_text.h"
+
+namespace rz47 {
+
+namespace stats_window_texts {
+inline constexpr TextPair kCopy{"Копировать", "Copy"};
+inline constexpr TextPair kNotValidNote{
+    "Не в счёт: строк %1 (толщина пуста, NAN/INF или не читается как число)",
+    "Not valid: %1 rows (thickness empty, NAN/INF or not a number)"};
+}  // namespace stats_window_texts
+
+// The statistics lines as a table of texts: one row per series, then the total.
+class StatsTableModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void SetLines(const SeriesStatistics& stats, int lang) {
+    beginResetModel();
+    lang_ = lang;
+    headings_ = StatsHeadingCells(lang);
+    lines_.clear();
+    lines_.reserve(stats.series.size() + 1);
+    for (const SeriesStatsRow& row : stats.series) lines_.push_back(StatsRowCells(row, false, lang));
+    lines_.push_back(StatsRowCells(stats.total, true, lang));
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+  }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : kStatsColumnCount;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const bool total = index.row() == rowCount() - 1;
+    if (role == Qt::DisplayRole) return ToQString(lines_[index.row()][index.column()]);
+    if (role == Qt::TextAlignmentRole) {
+      const bool number = index.column() >= static_cast<int>(StatsColumn::Speed) &&
+                          index.column() <= static_cast<int>(StatsColumn::Cv);
+      return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    if (role == Qt::FontRole && total) {
+      QFont font;
+      font.setBold(true);
+      return font;
+    }
+    return {};
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) {
+      return section < static_cast<int>(headings_.size()) ? ToQString(headings_[section]) : QVariant();
+    }
+    return section + 1;
+  }
+
+ private:
+  int lang_ = 0;
+  std::vector<std::string> headings_;
+  std::vector<std::vector<std::string>> lines_;
+};
+
+StatisticsWindow::StatisticsWindow(GridModel& grid, QWidget* parent)
+    : QWidget(parent, Qt::Window), grid_(grid) {
+  setObjectName(QStringLiteral("StatisticsWindow"));
+  model_ = new StatsTableModel(this);
+  table_ = new QTableView(this);
+  table_->setObjectName(QStringLiteral("StatisticsTable"));
+  table_->setModel(model_);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->verticalHeader()->setVisible(false);
+  table_->verticalHeader()->setDefaultSectionSize(Scaled(kDefaultRowHeight));
+  table_->horizontalHeader()->setStretchLastSection(true);
+  copyButton_ = new QPushButton(this);
+  copyButton_->setObjectName(QStringLiteral("StatisticsCopy"));
+  invalidLabel_ = new QLabel(this);
+  invalidLabel_->setObjectName(QStringLiteral("StatisticsNotValid"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(invalidLabel_, 1);
+  buttons->addWidget(copyButton_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(table_, 1);
+  layout->addLayout(buttons);
+
+  connect(copyButton_, &QPushButton::clicked, this, &StatisticsWindow::CopyToClipboard);
+  auto* copyKey = new QShortcut(QKeySequence::Copy, this);
+  copyKey->setContext(Qt::WindowShortcut);
+  connect(copyKey, &QShortcut::activated, this, &StatisticsWindow::CopyToClipboard);
+
+  // A read fills the table cell by cell: compute once after the signals of a pass.
+  refreshTimer_ = new QTimer(this);
+  refreshTimer_->setSingleShot(true);
+  refreshTimer_->setInterval(0);
+  connect(refreshTimer_, &QTimer::timeout, this, &StatisticsWindow::Refresh);
+  connect(&grid_, &QAbstractItemModel::modelReset, this, &StatisticsWindow::ScheduleRefresh);
+  connect(&grid_, &QAbstractItemModel::dataChanged, this, &StatisticsWindow::ScheduleRefresh);
+  connect(&grid_, &QAbstractItemModel::rowsRemoved, this, &StatisticsWindow::ScheduleRefresh);
+  connect(&grid_, &QAbstractItemModel::rowsInserted, this, &StatisticsWindow::ScheduleRefresh);
+  connect(&grid_, &QAbstractItemModel::rowsMoved, this, &StatisticsWindow::ScheduleRefresh);
+  connect(&grid_, &QAbstractItemModel::layoutChanged, this, &StatisticsWindow::ScheduleRefresh);
+
+  resize(Scaled(1100), Scaled(420));
+  Refresh();
+}
+
+StatisticsWindow::~StatisticsWindow() = default;
+
+void StatisticsWindow::ScheduleRefresh() { refreshTimer_->start(); }
+
+void StatisticsWindow::Refresh() {
+  refreshTimer_->stop();
+  stats_ = ComputeSeriesStatistics(grid_.Grid());
+  SetLang();
+}
+
+void StatisticsWindow::SetLang() {
+  const int lang = LangIndex;
+  setWindowTitle(QText(stats_texts::kTitle, lang));
+  copyButton_->setText(QText(stats_window_texts::kCopy, lang));
+  invalidLabel_->setText(stats_.total.invalid == 0
+                             ? QString()
+                             : QText(stats_window_texts::kNotValidNote, lang).arg(stats_.total.invalid));
+  const int selected = table_->currentIndex().row();
+  model_->SetLines(stats_, lang);
+  if (selected >= 0 && selected < model_->rowCount()) table_->selectRow(selected);
+}
+
+QString StatisticsWindow::CopyText() const {
+  return QString::fromStdString(Cp1251ToUtf8(BuildStatsTsv(stats_, LangIndex, "\r\n")));
+}
+
+void StatisticsWindow::CopyToClipboard() { QApplication::clipboard()->setText(CopyText()); }
+
+}  // namespace rz47

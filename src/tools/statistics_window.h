@@ -1,0 +1,53 @@
+// The "Series statistics" window: one line per series of the main table and a total
+// line, in the language of the language menu. It follows the main table: whenever
+// the grid model says rows were read, deleted, moved or sorted, the figures are
+// computed again (once per pass of the event loop, however many signals came).
+// Copying gives the lines as TAB-separated text with CR LF line ends, as the main
+// table's copy does. GUI thread only; the model must outlive the window.
+#pragma once
+
+#include <QWidget>
+
+#include "table/series_stats.h"
+
+class QLabel;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace rz47 {
+
+class GridModel;
+class StatsTableModel;
+
+class StatisticsWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit StatisticsWindow(GridModel& grid, QWidget* parent = nullptr);
+  ~StatisticsWindow() override;
+
+  // Shows the texts of the language index (LangIndex).
+  void SetLang();
+  // Computes the figures from the grid now.
+  void Refresh();
+
+  const SeriesStatistics& Statistics() const { return stats_; }
+  QTableView* Table() const { return table_; }
+  QPushButton* CopyButton() const { return copyButton_; }
+  // The whole table as the clipboard gets it (UTF-8).
+  QString CopyText() const;
+  void CopyToClipboard();
+
+ private:
+  void ScheduleRefresh();
+
+  GridModel& grid_;
+  SeriesStatistics stats_;
+  StatsTableModel* model_ = nullptr;
+  QTableView* table_ = nullptr;
+  QPushButton* copyButton_ = nullptr;
+  QLabel* invalidLabel_ = nullptr;
+  QTimer* refreshTimer_ = nullptr;
+};
+
+}  // namespace rz47
