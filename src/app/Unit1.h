@@ -127,6 +127,8 @@ class TForm1 : public QMainWindow {
   void StatisticsClick();
   void AddStatisticsItem(QMenu* menu);
   void SetStatisticsLang(int lang);
+  // Selects grid row `row` in the table and scrolls it into view (a chart point's row).
+  void ShowTableRow(int row);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -4,6 +4,8 @@
 #include <QMenu>
 
 #include "app/Unit1.h"
+#include "app/string_grid_view.h"
+#include "table/qt/grid_model.h"
 #include "platform/qt/qt_text.h"
 #include "table/series_stats_text.h"
 #include "tools/statistics_window.h"
@@ -26,12 +28,20 @@ void TForm1::StatisticsClick() {
   auto* window = findChild<StatisticsWindow*>();
   if (window == nullptr) {
     window = new StatisticsWindow(*model_, this);
+    connect(window, &StatisticsWindow::RowChosen, this, &TForm1::ShowTableRow);
   } else {
     window->Refresh();
   }
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+void TForm1::ShowTableRow(int row) {
+  if (row < 1 || row >= grid_.RowCount()) return;
+  grid_.SetSelection({1, row, grid_.ColCount() - 1, row});
+  StringGrid1->ShowGridSelection();
+  StringGrid1->scrollTo(model_->index(row - 1, 0));
 }
 
 }  // namespace rz47

@@ -1,6 +1,7 @@
 #include "tools/statistics_window.h"
 
 #include <QAbstractTableModel>
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,7 +21,9 @@
 #include "platform/qt/qt_text.h"
 #include "platform/text_pair.h"
 #include "table/qt/grid_model.h"
+#include "table/series_points.h"
 #include "table/series_stats_text.h"
+#include "tools/series_chart.h"
 
 namespace rz47 {
 
@@ -104,9 +108,15 @@ StatisticsWindow::StatisticsWindow(GridModel& grid, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(invalidLabel_, 1);
   buttons->addWidget(copyButton_);
+  chart_ = new SeriesChart(this);
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->addWidget(table_);
+  splitter->addWidget(chart_);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(table_, 1);
+  layout->addWidget(splitter, 1);
   layout->addLayout(buttons);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &StatisticsWindow::UpdateChart);
+  connect(chart_, &SeriesChart::RowClicked, this, &StatisticsWindow::RowChosen);
 
   connect(copyButton_, &QPushButton::clicked, this, &StatisticsWindow::CopyToClipboard);
   auto* copyKey = new QShortcut(QKeySequence::Copy, this);
@@ -125,8 +135,9 @@ StatisticsWindow::StatisticsWindow(GridModel& grid, QWidget* parent)
   connect(&grid_, &QAbstractItemModel::rowsMoved, this, &StatisticsWindow::ScheduleRefresh);
   connect(&grid_, &QAbstractItemModel::layoutChanged, this, &StatisticsWindow::ScheduleRefresh);
 
-  resize(Scaled(1100), Scaled(420));
+  resize(Scaled(1100), Scaled(640));
   Refresh();
+  if (!stats_.series.empty()) table_->selectRow(0);
 }
 
 StatisticsWindow::~StatisticsWindow() = default;
@@ -149,6 +160,22 @@ void StatisticsWindow::SetLang() {
   const int selected = table_->currentIndex().row();
   model_->SetLines(stats_, lang);
   if (selected >= 0 && selected < model_->rowCount()) table_->selectRow(selected);
+  UpdateChart();
+}
+
+void StatisticsWindow::UpdateChart() {
+  std::vector<SeriesChart::Series> shown;
+  const QModelIndexList rows = table_->selectionModel()->selectedRows();
+  std::vector<int> lines;
+  for (const QModelIndex& index : rows) {
+    if (index.row() < static_cast<int>(stats_.series.size())) lines.push_back(index.row());
+  }
+  std::sort(lines.begin(), lines.end());
+  for (int line : lines) {
+    const SeriesStatsRow& row = stats_.series[line];
+    shown.push_back({CollectSeriesPoints(grid_.Grid(), row), row.mean, row.sd});
+  }
+  chart_->SetSeries(std::move(shown));
 }
 
 QString StatisticsWindow::CopyText() const {

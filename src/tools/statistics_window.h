@@ -3,7 +3,9 @@
 // the grid model says rows were read, deleted, moved or sorted, the figures are
 // computed again (once per pass of the event loop, however many signals came).
 // Copying gives the lines as TAB-separated text with CR LF line ends, as the main
-// table's copy does. GUI thread only; the model must outlive the window.
+// table's copy does. Below the lines, the chart of the chosen series; clicking one of
+// its points asks for that row in the main table (RowChosen). GUI thread only; the
+// model must outlive the window.
 #pragma once
 
 #include <QWidget>
@@ -18,6 +20,7 @@ class QTimer;
 namespace rz47 {
 
 class GridModel;
+class SeriesChart;
 class StatsTableModel;
 
 class StatisticsWindow : public QWidget {
@@ -34,17 +37,24 @@ class StatisticsWindow : public QWidget {
   const SeriesStatistics& Statistics() const { return stats_; }
   QTableView* Table() const { return table_; }
   QPushButton* CopyButton() const { return copyButton_; }
+  SeriesChart* Chart() const { return chart_; }
   // The whole table as the clipboard gets it (UTF-8).
   QString CopyText() const;
   void CopyToClipboard();
 
+ signals:
+  void RowChosen(int gridRow);
+
  private:
   void ScheduleRefresh();
+  // Shows the series of the selected lines (the total line stands for none).
+  void UpdateChart();
 
   GridModel& grid_;
   SeriesStatistics stats_;
   StatsTableModel* model_ = nullptr;
   QTableView* table_ = nullptr;
+  SeriesChart* chart_ = nullptr;
   QPushButton* copyButton_ = nullptr;
   QLabel* invalidLabel_ = nullptr;
   QTimer* refreshTimer_ = nullptr;

@@ -1,6 +1,7 @@
 // The series statistics window opened from the main window: its lines, both
-// languages through the language menu, copying, and following the main table when
-// rows are read, deleted and sorted.
+// languages through the language menu, copying, following the main table when rows
+// are read, deleted and sorted, and the chart of the chosen series whose points
+// select their rows in the main table.
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "table/series_stats_text.h"
 #include "table/sort_grid.h"
 #include "tool_test_support.h"
+#include "tools/series_chart.h"
 #include "tools/statistics_window.h"
 
 namespace rz47 {
@@ -141,6 +143,54 @@ class StatisticsWindowTest : public QObject {
                            "01.02.2024 10:00:00\t01.02.2024 10:00:01\t"));
     QVERIFY(lines[3].startsWith(QString::fromUtf8("Total\tБетон\t4000\t3\t1\t3.000\t1.00\t5.00\t4.00\t2.000\t66.7\t")));
     QCOMPARE(lines[4], QString());
+  }
+
+  void chartShowsTheChosenSeriesAndSelectsClickedRows() {
+    // Series 4: nineteen 5.00 and one 9.00 (mean 5.2, s 0.894: 9.00 lies beyond 3 s);
+    // series 6: three measurements.
+    std::vector<Cells> rows;
+    for (int i = 0; i < 20; ++i) {
+      rows.push_back({std::to_string(i + 1), "10:00:00", "01.02.2024", "4", std::to_string(i + 1), "Бетон",
+                      i == 12 ? "9.00" : "5.00", "4000"});
+    }
+    for (int i = 0; i < 3; ++i) {
+      rows.push_back({std::to_string(21 + i), "11:00:00", "01.02.2024", "6", std::to_string(i + 1), "Бетон",
+                      std::to_string(2 + i) + ".00", "4000"});
+    }
+    TForm1 main;
+    FillTable(main.Grid(), rows);
+    main.Statistics->trigger();
+    auto* window = main.findChild<StatisticsWindow*>();
+    SeriesChart* chart = window->Chart();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    struct Choice {
+      std::vector<int> lines;      // selected statistics lines
+      std::vector<int> counts;     // points of each series shown
+      int outliers;
+    };
+    const Choice choices[] = {{{0}, {20}, 1}, {{1}, {3}, 0}, {{0, 1}, {20, 3}, 1}, {{2}, {}, 0}};
+    for (const Choice& c : choices) {
+      window->Table()->clearSelection();
+      for (int line : c.lines) {
+        window->Table()->selectionModel()->select(window->Table()->model()->index(line, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      }
+      std::vector<int> counts;
+      for (const SeriesChart::Series& shown : chart->Shown()) counts.push_back(static_cast<int>(shown.points.rows.size()));
+      QCOMPARE(counts, c.counts);
+      QCOMPARE(chart->OutlierCount(), c.outliers);
+    }
+
+    window->Table()->selectRow(0);
+    for (int index : {12, 3, 19}) {
+      QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, chart->PointPosition(0, index).toPoint());
+      QCOMPARE(main.Grid().Selection().top, index + 1);
+      QCOMPARE(main.Grid().Selection().bottom, index + 1);
+    }
+    // Far from every point: the selection stays.
+    QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, QPoint(chart->width() / 2, 2));
+    QCOMPARE(main.Grid().Selection().top, 20);
   }
 };
 

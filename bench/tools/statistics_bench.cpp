@@ -1,0 +1,91 @@
+// The statistics window opened on a 1,000,000-row table (target 0.5 s) and a redraw
+// of the chart of a 100,000-point series (target 50 ms), offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <cmath>
+#include <random>
+
+#include "platform/format_settings.h"
+#include "table/columns.h"
+#include "table/grid_data.h"
+#include "table/qt/grid_model.h"
+#include "tools/series_chart.h"
+#include "tools/statistics_window.h"
+
+namespace rz47 {
+namespace {
+
+// An archive in the order the gauge fills it: 2,000 series of 500 measurements.
+GridData& MillionRows() {
+  static GridData grid = [] {
+    constexpr int kRows = 1'000'000;
+    GridData g(kStandardColCount, kRows + 1);
+    WriteHeadings(g, 0);
+    std::mt19937 random(5);
+    for (int i = 0; i < kRows; ++i) {
+      const int second = 8 * 3600 + i % 30000;
+      char time[16];
+      std::snprintf(time, sizeof time, "%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
+      const std::string thickness =
+          FormatFixed2(std::uniform_int_distribution<int>(500, 1500)(random) / 100.0, CurrentFormatSettings());
+      const std::string number = std::to_string(i + 1);
+      const std::string series = std::to_string(1 + i / 500);
+      g.SetRow(i + 1, {number, time, "17.06.2014", series, number, "Concrete", thickness, "4000"});
+    }
+    return g;
+  }();
+  return grid;
+}
+
+void BM_OpenStatisticsWindow(benchmark::State& state) {
+  GridModel model(MillionRows());
+  for (auto _ : state) {
+    StatisticsWindow window(model);
+    window.show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(window.Statistics().total.mean);
+  }
+}
+
+void BM_ChartRedraw(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::mt19937 random(9);
+  SeriesChart::Series series;
+  double sum = 0;
+  for (int i = 0; i < count; ++i) {
+    double value = std::normal_distribution<double>(10, 0.3)(random);
+    if (i % 997 == 0) value += 3;  // outliers to mark
+    series.points.rows.push_back(i + 1);
+    series.points.values.push_back(value);
+    sum += value;
+  }
+  series.mean = sum / count;
+  double squares = 0;
+  for (double v : series.points.values) squares += (v - series.mean) * (v - series.mean);
+  series.sd = std::sqrt(squares / (count - 1));
+  SeriesChart chart;
+  chart.resize(1100, 320);
+  chart.SetSeries({series});
+  QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    chart.render(&image);
+    benchmark::DoNotOptimize(image.bits());
+  }
+}
+
+BENCHMARK(BM_OpenStatisticsWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ChartRedraw)->Arg(100'000)->Arg(1'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace rz47
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

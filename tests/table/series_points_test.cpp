@@ -1,0 +1,77 @@
+// The points of a series for its chart, and the thinning for drawing: it must keep
+// every bucket's extremes, so no peak disappears from the picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "grid_fixture.h"
+#include "table/series_points.h"
+
+namespace rz47 {
+namespace {
+
+const FormatSettings kPoint = MakeFormatSettings("dd.MM.yyyy", '.');
+
+TEST(SeriesPoints, RowsOfTheLineInTableOrderWithoutInvalidOnes) {
+  const GridData grid = test::MakeGrid({
+      {"1", "10:00:00", "01.01.2020", "1", "1", "Бетон", "1.00", "4000"},
+      {"2", "10:00:01", "01.01.2020", "1", "2", "Сталь", "2.00", "5900"},
+      {"3", "10:00:02", "01.01.2020", "1", "3", "Бетон", "NAN", "4000"},
+      {"4", "10:00:03", "01.01.2020", "2", "1", "Бетон", "4.00", "4000"},
+      {"5", "10:00:04", "01.01.2020", "1", "4", "Бетон", "5.00", "4000"},
+      {"6", "10:00:05", "02.01.2020", "1", "5", "Бетон", "6.00", "4000"},
+  });
+  const SeriesStatistics stats = ComputeSeriesStatistics(grid, kPoint);
+  struct Case {
+    std::size_t line;
+    std::vector<int> rows;
+    std::vector<double> values;
+  };
+  const Case cases[] = {{0, {1, 5}, {1, 5}}, {1, {2}, {2}}, {2, {4}, {4}}, {3, {6}, {6}}};
+  ASSERT_EQ(stats.series.size(), 4u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const SeriesPoints points = CollectSeriesPoints(grid, stats.series[c.line], kPoint);
+    EXPECT_EQ(points.rows, c.rows);
+    EXPECT_EQ(points.values, c.values);
+    EXPECT_EQ(static_cast<std::int64_t>(points.values.size()), stats.series[c.line].n);
+  }
+}
+
+TEST(SeriesPoints, FewPointsAreAllDrawn) {
+  const std::vector<double> values{3, 1, 2, 5, 4};
+  EXPECT_EQ(DecimateForDrawing(values, 2), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(DecimateForDrawing({}, 100), std::vector<int>{});
+}
+
+TEST(SeriesPoints, ThinningKeepsEveryBucketsExtremes) {
+  std::mt19937 random(7);
+  for (const auto& [count, buckets] : {std::pair{100000, 800}, std::pair{1001, 250}, std::pair{5000, 3}}) {
+    SCOPED_TRACE(count);
+    std::vector<double> values(count);
+    for (double& v : values) v = std::uniform_real_distribution<double>(5, 6)(random);
+    values[count / 3] = 50;  // a spike and a dip that must survive
+    values[count / 2] = -1;
+    const std::vector<int> kept = DecimateForDrawing(values, buckets);
+    EXPECT_LE(kept.size(), 4u * buckets);
+    EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end()));
+    EXPECT_EQ(std::adjacent_find(kept.begin(), kept.end()), kept.end());
+    EXPECT_EQ(kept.front(), 0);
+    EXPECT_EQ(kept.back(), count - 1);
+    for (int b = 0; b < buckets; ++b) {
+      const int begin = static_cast<int>(static_cast<long long>(b) * count / buckets);
+      const int end = static_cast<int>(static_cast<long long>(b + 1) * count / buckets);
+      double low = values[begin], high = values[begin], keptLow = 1e9, keptHigh = -1e9;
+      for (int i = begin; i < end; ++i) low = std::min(low, values[i]), high = std::max(high, values[i]);
+      for (int i : kept) {
+        if (i >= begin && i < end) keptLow = std::min(keptLow, values[i]), keptHigh = std::max(keptHigh, values[i]);
+      }
+      ASSERT_EQ(keptLow, low) << "bucket " << b;
+      ASSERT_EQ(keptHigh, high) << "bucket " << b;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rz47
