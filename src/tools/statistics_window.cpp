@@ -30,8 +30,8 @@ namespace rz47 {
 namespace stats_window_texts {
 inline constexpr TextPair kCopy{"Копировать", "Copy"};
 inline constexpr TextPair kNotValidNote{
-    "Не в счёт: строк %1 (толщина пуста, NAN/INF или не читается как число)",
-    "Not valid: %1 rows (thickness empty, NAN/INF or not a number)"};
+    "Строк не в счёт: %1 (толщина пуста, NAN/INF или не читается как число)",
+    "Rows not valid: %1 (thickness empty, NAN/INF or not a number)"};
 }  // namespace stats_window_texts
 
 // The statistics lines as a table of texts: one row per series, then the total.
@@ -113,6 +113,8 @@ StatisticsWindow::StatisticsWindow(GridModel& grid, QWidget* parent)
   splitter->addWidget(table_);
   splitter->addWidget(chart_);
   auto* layout = new QVBoxLayout(this);
+  splitter->setStretchFactor(0, 2);
+  splitter->setStretchFactor(1, 3);
   layout->addWidget(splitter, 1);
   layout->addLayout(buttons);
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &StatisticsWindow::UpdateChart);
@@ -159,8 +161,29 @@ void StatisticsWindow::SetLang() {
                              : QText(stats_window_texts::kNotValidNote, lang).arg(stats_.total.invalid));
   const int selected = table_->currentIndex().row();
   model_->SetLines(stats_, lang);
+  FitColumns();
   if (selected >= 0 && selected < model_->rowCount()) table_->selectRow(selected);
   UpdateChart();
+}
+
+void StatisticsWindow::FitColumns() {
+  // Measured over the first lines and the total only: a table of many thousand series
+  // would otherwise be measured cell by cell.
+  constexpr int kMeasuredLines = 200;
+  QFont bold = table_->font();
+  bold.setBold(true);  // the total line's font, the wider one
+  const QFontMetrics cells(bold);
+  QFont headingFont = table_->horizontalHeader()->font();
+  headingFont.setBold(true);  // styles draw headings bold
+  const QFontMetrics headings(headingFont);
+  const int rows = model_->rowCount();
+  for (int col = 0; col < model_->columnCount(); ++col) {
+    int width = headings.horizontalAdvance(model_->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString());
+    for (int row = 0; row < rows; row = row + 1 == kMeasuredLines ? std::max(row + 1, rows - 1) : row + 1) {
+      width = std::max(width, cells.horizontalAdvance(model_->data(model_->index(row, col), Qt::DisplayRole).toString()));
+    }
+    table_->setColumnWidth(col, width + Scaled(20));
+  }
 }
 
 void StatisticsWindow::UpdateChart() {

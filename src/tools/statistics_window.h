@@ -49,6 +49,7 @@ class StatisticsWindow : public QWidget {
   void ScheduleRefresh();
   // Shows the series of the selected lines (the total line stands for none).
   void UpdateChart();
+  void FitColumns();
 
   GridModel& grid_;
   SeriesStatistics stats_;
