@@ -4,6 +4,8 @@
 // blocks never gets the click; the rescuer then closes it from the code and the test
 // fails instead of hanging, as the program once hung.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -29,19 +31,27 @@ using test::SimulatedGauge;
 
 namespace {
 
-// Closes, from the code, any box still up after `ms`: only a box that real input
-// could not reach lives that long.
+// Closes, from the code, a box that has been up for `ms`: only a box that real input
+// could not reach lives that long (the watcher clicks every few milliseconds).
 class Rescuer {
  public:
   explicit Rescuer(int ms) {
-    timer_.setInterval(ms);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
+    timer_.setInterval(100);
+    QObject::connect(&timer_, &QTimer::timeout, [this, ms] {
+      QHash<QMessageBox*, QElapsedTimer> stillUp;
       for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(widget);
         if (box == nullptr || !box->isVisible()) continue;
+        QElapsedTimer since = up_.value(box);
+        if (!since.isValid()) since.start();
+        if (since.elapsed() < ms) {
+          stillUp.insert(box, since);
+          continue;
+        }
         stuck << box->text();
         box->done(QMessageBox::Ok);
       }
+      up_ = stillUp;
     });
     timer_.start();
   }
@@ -49,6 +59,7 @@ class Rescuer {
 
  private:
   QTimer timer_;
+  QHash<QMessageBox*, QElapsedTimer> up_;  // when each box still up was first seen
 };
 
 // Runs `step` once, from the event loop of the modal window of type Form, as soon as
