@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -125,7 +126,8 @@ StatisticsWindow::StatisticsWindow(GridModel& grid, QWidget* parent)
   copyKey->setContext(Qt::WindowShortcut);
   connect(copyKey, &QShortcut::activated, this, &StatisticsWindow::CopyToClipboard);
 
-  // A read fills the table cell by cell: compute once after the signals of a pass.
+  // A read fills the table cell by cell: compute once after a burst of signals, and
+  // on a large table seldom enough that a running read is not slowed down.
   refreshTimer_ = new QTimer(this);
   refreshTimer_->setSingleShot(true);
   refreshTimer_->setInterval(0);
@@ -144,11 +146,17 @@ StatisticsWindow::StatisticsWindow(GridModel& grid, QWidget* parent)
 
 StatisticsWindow::~StatisticsWindow() = default;
 
-void StatisticsWindow::ScheduleRefresh() { refreshTimer_->start(); }
+void StatisticsWindow::ScheduleRefresh() {
+  if (!refreshTimer_->isActive()) refreshTimer_->start();
+}
 
 void StatisticsWindow::Refresh() {
   refreshTimer_->stop();
+  QElapsedTimer clock;
+  clock.start();
   stats_ = ComputeSeriesStatistics(grid_.Grid());
+  // The next refresh waits at least ten times as long as this one took.
+  refreshTimer_->setInterval(static_cast<int>(std::min<qint64>(clock.elapsed() * 10, 2000)));
   SetLang();
 }
 
