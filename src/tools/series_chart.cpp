@@ -38,6 +38,12 @@ SeriesChart::SeriesChart(QWidget* parent) : QWidget(parent) {
 
 QSize SeriesChart::sizeHint() const { return {Scaled(700), Scaled(260)}; }
 
+void SeriesChart::SetAxisTitles(const QString& number, const QString& value) {
+  numberTitle_ = number;
+  valueTitle_ = value;
+  update();
+}
+
 void SeriesChart::SetSeries(std::vector<Series> series) {
   series_ = std::move(series);
   UpdateRanges();
@@ -69,9 +75,11 @@ void SeriesChart::UpdateRanges() {
 QRectF SeriesChart::PlotArea() const {
   const QFontMetrics metrics(font());
   const double left = metrics.horizontalAdvance(QStringLiteral("00000.00")) + Scaled(8);
-  const double bottom = metrics.height() + Scaled(8);
-  return QRectF(left, Scaled(8), std::max(1.0, width() - left - Scaled(12)),
-                std::max(1.0, height() - bottom - Scaled(8)));
+  // Room for the thickness title above the plot and two lines below it: the
+  // measurement numbers and the axis title.
+  const double top = metrics.height() + Scaled(6);
+  const double bottom = 2 * metrics.height() + Scaled(8);
+  return QRectF(left, top, std::max(1.0, width() - left - Scaled(12)), std::max(1.0, height() - top - bottom));
 }
 
 QPointF SeriesChart::PointPosition(std::size_t s, int index) const {
@@ -112,6 +120,11 @@ void SeriesChart::paintEvent(QPaintEvent*) {
                        QString::number(number));
     }
   }
+
+  const QFontMetrics metrics(font());
+  painter.drawText(QRectF(0, 0, width(), area.top() - Scaled(2)), Qt::AlignLeft | Qt::AlignBottom, valueTitle_);
+  painter.drawText(QRectF(area.left(), area.bottom() + metrics.height() + Scaled(4), area.width(), metrics.height()),
+                   Qt::AlignHCenter | Qt::AlignTop, numberTitle_);
 
   painter.setClipRect(area);
   painter.setRenderHint(QPainter::Antialiasing, true);

@@ -25,6 +25,8 @@ class SeriesChart : public QWidget {
     double sd = 0;  // NaN when the series has fewer than two values
   };
   void SetSeries(std::vector<Series> series);
+  // The titles under the measurement-number axis and above the thickness axis.
+  void SetAxisTitles(const QString& number, const QString& value);
   const std::vector<Series>& Shown() const { return series_; }
 
   // The grid row of the point drawn nearest to `pos` within a few pixels, or -1.
@@ -48,6 +50,8 @@ class SeriesChart : public QWidget {
   void UpdateRanges();
 
   std::vector<Series> series_;
+  QString numberTitle_;
+  QString valueTitle_;
   int maxCount_ = 0;
   double low_ = 0;
   double high_ = 1;

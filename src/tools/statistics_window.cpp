@@ -21,6 +21,7 @@
 #include "platform/qt/form_metrics.h"
 #include "platform/qt/qt_text.h"
 #include "platform/text_pair.h"
+#include "table/columns.h"
 #include "table/qt/grid_model.h"
 #include "table/series_points.h"
 #include "table/series_stats_text.h"
@@ -30,6 +31,7 @@ namespace rz47 {
 
 namespace stats_window_texts {
 inline constexpr TextPair kCopy{"Копировать", "Copy"};
+inline constexpr TextPair kMeasurementNumber{"Номер измерения в серии", "Measurement number in the series"};
 inline constexpr TextPair kNotValidNote{
     "Строк не в счёт: %1 (толщина пуста, NAN/INF или не читается как число)",
     "Rows not valid: %1 (thickness empty, NAN/INF or not a number)"};
@@ -164,6 +166,7 @@ void StatisticsWindow::SetLang() {
   const int lang = LangIndex;
   setWindowTitle(QText(stats_texts::kTitle, lang));
   copyButton_->setText(QText(stats_window_texts::kCopy, lang));
+  chart_->SetAxisTitles(QText(stats_window_texts::kMeasurementNumber, lang), QText(kColumns[6].heading, lang));
   invalidLabel_->setText(stats_.total.invalid == 0
                              ? QString()
                              : QText(stats_window_texts::kNotValidNote, lang).arg(stats_.total.invalid));
