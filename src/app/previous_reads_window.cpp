@@ -12,6 +12,7 @@
 
 #include "app/Unit1.h"
 #include "app/safety_net_texts.h"
+#include "archive/file_commands.h"
 #include "platform/qt/qt_text.h"
 
 namespace rz47 {
@@ -132,8 +133,9 @@ void PreviousReadsWindow::OpenSelected() {
 void TForm1::PreviousReadsClick() {
   PreviousReadsWindow window(ReadsFolder(), RetentionRuleFile(), this);
   if (window.exec() != QDialog::Accepted || window.ChosenPath().empty()) return;
-  // The same way as File > Open: the save question first, then the file.
-  OpenFromCommandLine({QFile::decodeName(QByteArray::fromStdString(window.ChosenPath()))});
+  // As File > Open (the save question first), but as a copy with no name: a later
+  // Save must not change the read as the gauge returned it.
+  FileCmds().OpenCopy(window.ChosenPath());
 }
 
 }  // namespace rz47

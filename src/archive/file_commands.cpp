@@ -153,14 +153,29 @@ void FileCommands::OpenPath(const std::string& path) {
   LoadFrom(AbsolutePath(path));
 }
 
-void FileCommands::LoadFrom(const std::string& path) {
+void FileCommands::OpenCopy(const std::string& path) {
+  if (!SaveQuestion()) return;
+  if (!ReadTable(AbsolutePath(path))) return;
+  SetArchive({}, {});
+  document_.named = false;
+  document_.modified = true;
+  ShowTitle();
+  ui_.ArchiveOpened(path);
+}
+
+bool FileCommands::ReadTable(const std::string& path) {
   FileResult result = files_.Load(grid_, path);
   if (!result) {
     ShowError(result.message);
-    return;
+    return false;
   }
   WriteHeadings(grid_, LangIndex);
   ArchiveCount = static_cast<std::uint32_t>(grid_.RowCount() - 1);
+  return true;
+}
+
+void FileCommands::LoadFrom(const std::string& path) {
+  if (!ReadTable(path)) return;
   AdoptArchive(path);
   ui_.ArchiveOpened(path);
 }

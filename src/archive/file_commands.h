@@ -66,6 +66,10 @@ class FileCommands {
   // Open a given path, as for the command line (after the save question). A relative
   // path is taken from the working folder.
   void OpenPath(const std::string& path);
+  // Open a copy of `path` (a read kept in the store of previous reads): after the save
+  // question the table holds the file's rows but no name, and counts as modified, so
+  // Save asks where to write and the kept file stays as the gauge returned it.
+  void OpenCopy(const std::string& path);
   void Save();
   void SaveAs();
   // The save question; false when the calling command must stop.
@@ -81,6 +85,8 @@ class FileCommands {
   void AdoptArchive(const std::string& path);
   void ShowTitle();
   void LoadFrom(const std::string& path);
+  // Reads `path` into the table (headings, record count); false after an error box.
+  bool ReadTable(const std::string& path);
   bool WriteTo(const std::string& path);
   bool AskOverwrite();
   // Save As dialog for a table without a name; true once written.

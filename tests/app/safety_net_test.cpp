@@ -299,10 +299,12 @@ class SafetyNetTest : public QObject {
     QCOMPARE(LoadRetentionRule(RetentionRuleFile()), (RetentionRule{365, 1}));
     const std::vector<std::string> reads = Copies(ReadsPath());
     QCOMPARE(reads.size(), std::size_t{1});
-    // Opened as File > Open opens: the table is the file's, the title names it.
+    // Opened as a copy: the table is the file's, but nameless, so a Save cannot
+    // change the kept read.
     QCOMPARE(EncodeGrid(form.Grid()), BytesOf(reads[0]));
-    QVERIFY(form.Document().named);
-    QVERIFY(form.windowTitle().contains(QString::fromStdString(fs::path(reads[0]).filename().string())));
+    QVERIFY(!form.Document().named);
+    QVERIFY(form.Document().modified);
+    QVERIFY(!form.windowTitle().contains(QString::fromStdString(fs::path(reads[0]).filename().string())));
   }
 };
 

@@ -336,6 +336,24 @@ TEST_F(FileCommandsTest, OpenSetsTheRecordCountAndWritesTheHeadingsOfTheCurrentL
   EXPECT_EQ(ui.opened, std::vector<std::string>{"/data/Wide.rz4"});
 }
 
+// A kept read opens as a copy: its rows, but no name, so Save goes through the
+// dialog and never writes over the kept file.
+TEST_F(FileCommandsTest, OpenCopyTakesTheRowsButNotTheName) {
+  files.files["/home/u/reads/2026-12-12 14-03-07.rz4"] = ArchiveOf(3);
+  commands.OpenCopy("/home/u/reads/2026-12-12 14-03-07.rz4");
+  EXPECT_EQ(ArchiveCount, 3u);
+  EXPECT_EQ(grid.Cell(2, 3), "32");
+  EXPECT_EQ(document, (DocumentState{"", "", false, true}));
+  EXPECT_EQ(ui.opened, std::vector<std::string>{"/home/u/reads/2026-12-12 14-03-07.rz4"});
+  const std::string kept = files.files["/home/u/reads/2026-12-12 14-03-07.rz4"];
+  ui.saveChoices = {"/home/u/Wall.rz4"};
+  commands.Save();
+  EXPECT_EQ(ui.saveDialogs, 1);
+  EXPECT_EQ(files.files["/home/u/reads/2026-12-12 14-03-07.rz4"], kept);
+  EXPECT_TRUE(files.files.contains("/home/u/Wall.rz4"));
+  EXPECT_EQ(document, (DocumentState{"/home/u", "Wall.rz4", true, false}));
+}
+
 TEST_F(FileCommandsTest, ARelativeCommandLinePathIsTakenFromTheWorkingFolder) {
   char cwd[PATH_MAX];
   ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
