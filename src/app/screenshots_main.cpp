@@ -1,13 +1,16 @@
 // rz47-screenshots OUTDIR: renders the program's windows and saves PNG pictures of
 // them (main window in Russian and English, About, the progress window, the
-// screenshot and materials windows filled from the gauge) for the README. Under a
+// screenshot and materials windows filled from the gauge, the series statistics with
+// their chart) for the README. Under a
 // window manager the pictures take the window's frame and title bar from the
 // screen, so a cut title shows too.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTableView>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -25,6 +28,7 @@
 #include "platform/text_pair.h"
 #include "tools/Unit5.h"
 #include "tools/Unit7.h"
+#include "tools/statistics_window.h"
 
 namespace {
 
@@ -63,11 +67,12 @@ void SaveProgressWindow(rz47::TForm1& form, const QDir& dir, const QString& lang
   Save(progress, dir, QStringLiteral("progress-%1.png").arg(lang));
 }
 
-// Processes events until `done` holds or the gauge has had 20 s to answer.
-void WaitUntil(const std::function<bool()>& done) {
+// Processes events until `done` holds or `limitMs` have passed (by default time
+// enough for the gauge to answer).
+void WaitUntil(const std::function<bool()>& done, int limitMs = 20000) {
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < 20000) {
+  while (!done() && clock.elapsed() < limitMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QThread::msleep(5);
   }
@@ -90,6 +95,21 @@ void SaveToolWindows(rz47::TForm1& form, const QDir& dir, const QString& lang) {
     WaitUntil([&] { return materials.Button1->isEnabled(); });
     Save(materials, dir, QStringLiteral("materials-%1.png").arg(lang));
   }
+}
+
+// The series statistics of the read table, with the chart of its first two series.
+void SaveStatisticsWindow(rz47::TForm1& form, const QDir& dir, const QString& lang) {
+  form.StatisticsClick();
+  auto* window = form.findChild<rz47::StatisticsWindow*>();
+  if (window == nullptr) return;
+  QTableView* table = window->Table();
+  for (int row = 0; row < 2 && row < table->model()->rowCount(); ++row) {
+    table->selectionModel()->select(table->model()->index(row, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  WaitUntil([] { return false; }, 500);
+  Save(*window, dir, QStringLiteral("statistics-%1.png").arg(lang));
+  window->hide();
 }
 
 }  // namespace
@@ -123,9 +143,11 @@ int main(int argc, char** argv) {
     }
     SaveToolWindows(form, dir, QStringLiteral("ru"));
     SaveProgressWindow(form, dir, QStringLiteral("ru"));
+    SaveStatisticsWindow(form, dir, QStringLiteral("ru"));
     form.Lang1Click();
     SaveToolWindows(form, dir, QStringLiteral("en"));
     SaveProgressWindow(form, dir, QStringLiteral("en"));
+    SaveStatisticsWindow(form, dir, QStringLiteral("en"));
     form.Lang0Click();
     app.quit();
   });

@@ -75,9 +75,10 @@ void SeriesChart::UpdateRanges() {
 QRectF SeriesChart::PlotArea() const {
   const QFontMetrics metrics(font());
   const double left = metrics.horizontalAdvance(QStringLiteral("00000.00")) + Scaled(8);
-  // Room for the thickness title above the plot and two lines below it: the
-  // measurement numbers and the axis title.
-  const double top = metrics.height() + Scaled(6);
+  // Room for the thickness title above the plot (clear of the top value mark, which
+  // stands half a line above the plot) and two lines below it: the measurement
+  // numbers and the axis title.
+  const double top = 1.5 * metrics.height() + Scaled(6);
   const double bottom = 2 * metrics.height() + Scaled(8);
   return QRectF(left, top, std::max(1.0, width() - left - Scaled(12)), std::max(1.0, height() - top - bottom));
 }
@@ -122,7 +123,8 @@ void SeriesChart::paintEvent(QPaintEvent*) {
   }
 
   const QFontMetrics metrics(font());
-  painter.drawText(QRectF(0, 0, width(), area.top() - Scaled(2)), Qt::AlignLeft | Qt::AlignBottom, valueTitle_);
+  painter.drawText(QRectF(0, 0, width(), area.top() - metrics.height() / 2.0 - Scaled(2)),
+                   Qt::AlignLeft | Qt::AlignBottom, valueTitle_);
   painter.drawText(QRectF(area.left(), area.bottom() + metrics.height() + Scaled(4), area.width(), metrics.height()),
                    Qt::AlignHCenter | Qt::AlignTop, numberTitle_);
 
