@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -34,7 +35,11 @@ struct ChildLimits {
 bool RunInChild(const std::function<bool()>& body, ChildLimits limits) {
   pid_t pid = ::fork();
   if (pid == 0) {
-    if (limits.unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    // Root becomes "nobody"; root that has already given up its capabilities (the
+    // suite's ordinary-user run) cannot switch, and needs not: permissions apply to it.
+    if (limits.unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0) && errno != EPERM) {
+      ::_exit(3);
+    }
     if (limits.maxFileSize != RLIM_INFINITY) {
       std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
       rlimit limit{limits.maxFileSize, limits.maxFileSize};

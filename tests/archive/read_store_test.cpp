@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "archive/archive_file.h"
 #include "platform/text_pair.h"
@@ -144,10 +145,14 @@ TEST(ReadStoreKeep, AFileWhereTheFolderShouldBeIsReported) {
 }
 
 TEST(ReadStoreKeep, AReadOnlyFolderIsReported) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   TempFolder temp;
   std::filesystem::create_directory(temp / "reads");
   std::filesystem::permissions(temp / "reads", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  // Root with its capabilities writes there anyway (the suite's ordinary-user run has none).
+  if (std::ofstream(temp / "reads/probe")) {
+    std::filesystem::remove(temp / "reads/probe");
+    GTEST_SKIP() << "this account writes into read-only folders";
+  }
   EXPECT_FALSE(KeepRead(ReadTable({"01.02.2024"}), temp / "reads", Stamp(2026, 1, 1)));
   EXPECT_TRUE(TempFolder::NamesOf(temp / "reads").empty());
 }
