@@ -1,6 +1,7 @@
 // rz47-gauge-sim: the simulated gauge on a pseudo-terminal.
 //
 //   rz47-gauge-sim [--fixture FILE] [--link PATH] [fault options]
+//   rz47-gauge-sim --replay DUMP [--link PATH]
 //
 // Prints the terminal's path on standard output (one line) as soon as it is ready,
 // answers the program's frames like the gauge, and ends on SIGTERM or SIGINT
@@ -17,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
+#include "platform/link/link_dump.h"
+#include "sim/dump_replay.h"
 #include "sim/gauge_fixture.h"
 #include "sim/gauge_protocol.h"
 #include "sim/pty_gauge_server.h"
@@ -70,13 +74,16 @@ int main(int argc, char** argv) {
   using namespace rz47::sim;
   std::vector<std::string> args(argv + 1, argv + argc);
   GaugeFaults faults;
+  const std::size_t given = args.size();
   if (auto error = TakeFaultOptions(args, faults)) return Usage(*error);
+  const bool faultsGiven = args.size() != given;
 
   std::string fixture;
   std::string link;
+  std::string replay;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if ((args[i] == "--fixture" || args[i] == "--link") && i + 1 < args.size()) {
-      (args[i] == "--fixture" ? fixture : link) = args[i + 1];
+    if ((args[i] == "--fixture" || args[i] == "--link" || args[i] == "--replay") && i + 1 < args.size()) {
+      (args[i] == "--fixture" ? fixture : args[i] == "--link" ? link : replay) = args[i + 1];
       ++i;
     } else if (args[i] == "--help" || args[i] == "-h") {
       std::fputs(kUsage, stdout);
@@ -84,6 +91,17 @@ int main(int argc, char** argv) {
     } else {
       return Usage("unknown or incomplete argument " + args[i]);
     }
+  }
+
+  // A dump answers alone: no model, no faults beyond what it recorded.
+  std::unique_ptr<DumpReplay> player;
+  if (!replay.empty()) {
+    if (!fixture.empty() || faultsGiven) return Usage("--replay takes no fixture and no fault options");
+    std::string text;
+    if (rz47::FileResult read = rz47::ReadWholeFile(replay, text); !read) return Usage(read.message);
+    auto parsed = rz47::ParseLinkDump(text);
+    if (const auto* problem = std::get_if<std::string>(&parsed)) return Usage(replay + ": " + *problem);
+    player = std::make_unique<DumpReplay>(std::move(std::get<std::vector<rz47::LinkEvent>>(parsed)));
   }
 
   GaugeModel model;
@@ -106,7 +124,12 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   std::string error;
-  auto server = PtyGaugeServer::Create(GaugeProtocol(std::move(model), faults), &error);
+  auto server = player ? PtyGaugeServer::Create(
+                             PtyGaugeServer::Answerer{
+                                 [&player](std::span<const std::uint8_t> bytes) { return player->Receive(bytes); },
+                                 [&player] { return player->Unplugged(); }},
+                             &error)
+                       : PtyGaugeServer::Create(GaugeProtocol(std::move(model), faults), &error);
   if (!server) {
     std::fprintf(stderr, "rz47-gauge-sim: %s\n", error.c_str());
     return 1;

@@ -18,6 +18,13 @@ std::string Failure(const char* what) { return std::string(what) + ": " + std::s
 }  // namespace
 
 std::unique_ptr<PtyGaugeServer> PtyGaugeServer::Create(GaugeProtocol protocol, std::string* error) {
+  auto gauge = std::make_shared<GaugeProtocol>(std::move(protocol));
+  return Create(Answerer{[gauge](std::span<const std::uint8_t> bytes) { return gauge->Receive(bytes); },
+                         [gauge] { return gauge->Unplugged(); }},
+                error);
+}
+
+std::unique_ptr<PtyGaugeServer> PtyGaugeServer::Create(Answerer answerer, std::string* error) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0) return *error = Failure("posix_openpt"), nullptr;
   if (grantpt(master) != 0 || unlockpt(master) != 0) {
@@ -50,11 +57,11 @@ std::unique_ptr<PtyGaugeServer> PtyGaugeServer::Create(GaugeProtocol protocol, s
     close(master);
     return nullptr;
   }
-  return std::unique_ptr<PtyGaugeServer>(new PtyGaugeServer(std::move(protocol), master, slave, std::move(path)));
+  return std::unique_ptr<PtyGaugeServer>(new PtyGaugeServer(std::move(answerer), master, slave, std::move(path)));
 }
 
-PtyGaugeServer::PtyGaugeServer(GaugeProtocol protocol, int master, int slave, std::string portPath)
-    : protocol_(std::move(protocol)), master_(master), slave_(slave), portPath_(std::move(portPath)) {}
+PtyGaugeServer::PtyGaugeServer(Answerer answerer, int master, int slave, std::string portPath)
+    : answerer_(std::move(answerer)), master_(master), slave_(slave), portPath_(std::move(portPath)) {}
 
 PtyGaugeServer::~PtyGaugeServer() { HangUp(); }
 
@@ -79,8 +86,8 @@ PtyGaugeServer::End PtyGaugeServer::Serve(int stopFd) {
       const ssize_t n = read(master_, input.data(), input.size());
       if (n < 0 && errno != EAGAIN && errno != EINTR) return End::Failed;
       if (n > 0) {
-        const auto answer = protocol_.Receive({input.data(), static_cast<std::size_t>(n)});
-        if (protocol_.Unplugged()) {
+        const auto answer = answerer_.receive({input.data(), static_cast<std::size_t>(n)});
+        if (answerer_.unplugged()) {
           HangUp();
           return End::Unplugged;
         }

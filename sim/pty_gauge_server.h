@@ -5,8 +5,12 @@
 // One thread: Serve runs the loop until told to stop.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "sim/gauge_protocol.h"
 
@@ -14,8 +18,15 @@ namespace rz47::sim {
 
 class PtyGaugeServer {
  public:
+  // What answers the program's bytes: the simulated gauge, or a replayed dump.
+  struct Answerer {
+    std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t>)> receive;
+    std::function<bool()> unplugged;
+  };
+
   // Opens a pseudo-terminal in raw mode; nothing (and `error` set) on failure.
   static std::unique_ptr<PtyGaugeServer> Create(GaugeProtocol protocol, std::string* error);
+  static std::unique_ptr<PtyGaugeServer> Create(Answerer answerer, std::string* error);
   ~PtyGaugeServer();
   PtyGaugeServer(const PtyGaugeServer&) = delete;
   PtyGaugeServer& operator=(const PtyGaugeServer&) = delete;
@@ -29,10 +40,10 @@ class PtyGaugeServer {
   End Serve(int stopFd);
 
  private:
-  PtyGaugeServer(GaugeProtocol protocol, int master, int slave, std::string portPath);
+  PtyGaugeServer(Answerer answerer, int master, int slave, std::string portPath);
   void HangUp();
 
-  GaugeProtocol protocol_;
+  Answerer answerer_;
   int master_;
   int slave_;
   std::string portPath_;

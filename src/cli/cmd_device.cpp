@@ -1,11 +1,15 @@
-// rz47cli device commands: devices, read, materials, write-materials, screenshot.
+// rz47cli device commands: devices, read (with its session dump), materials,
+// write-materials (with its dry run), screenshot.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "archive/archive_file.h"
@@ -15,11 +19,13 @@
 #include "device/archive_decode.h"
 #include "device/link_state.h"
 #include "device/materials.h"
+#include "device/materials_file.h"
 #include "device/screen_raster.h"
 #include "device/session_texts.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1251.h"
 #include "platform/link/ft_api.h"
+#include "platform/link/link_dump.h"
 #include "platform/link/serial_port_list.h"
 #include "platform/text_pair.h"
 #include "sim/link_selection.h"
@@ -93,48 +99,28 @@ std::optional<RgbColor> ParseColor(std::string_view text) {
   return RgbColor{channels[0], channels[1], channels[2]};
 }
 
-// One material as the file for write-materials gives it.
-struct MaterialLine {
-  std::string name;  // Windows-1251
-  std::string speed;
-};
-
-// FILE: 13 lines "number<TAB>name<TAB>speed" in UTF-8 (CR LF allowed, a last empty
-// line ignored). On a refusal the reason is written and nullopt returned.
-std::optional<std::vector<MaterialLine>> ReadMaterialsFile(const std::string& path) {
+// FILE as the materials file (device/materials_file.h). On a refusal the line and
+// the reason are written and nullopt returned.
+std::optional<MaterialTable> ReadMaterialsFile(const std::string& path) {
   std::string contents;
   if (FileResult read = ReadWholeFile(path, contents); !read) {
     PrintUtf8Line(stderr, read.message);
     return std::nullopt;
   }
-  std::vector<std::string> lines;
-  std::istringstream in(contents);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  std::vector<MaterialLine> materials;
-  for (const std::string& line : lines) {
-    const std::size_t tab1 = line.find('\t');
-    const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
-    if (tab2 == std::string::npos || line.find('\t', tab2 + 1) != std::string::npos) {
-      materials.clear();
-      break;
-    }
-    materials.push_back({Utf8ToCp1251(line.substr(tab1 + 1, tab2 - tab1 - 1)), line.substr(tab2 + 1)});
-  }
-  if (materials.size() != static_cast<std::size_t>(kGaugeMaterialCount)) {
+  auto parsed = ParseMaterialsFile(contents);
+  if (const auto* error = std::get_if<MaterialsFileError>(&parsed)) {
+    PrintError(error->message);
     PrintUtf8Line(stderr, "rz47cli: " + path + " must hold 13 lines number<TAB>name<TAB>speed");
     return std::nullopt;
   }
-  for (int j = 0; j < kGaugeMaterialCount; ++j) {
-    if (!ParseMaterialSpeed(materials[j].speed)) {
-      PrintError(Text(texts::kBadSpeedRow) + std::to_string(j + 1) + Text(texts::kBadSpeedRest));
-      return std::nullopt;
-    }
-  }
-  return materials;
+  return std::get<MaterialTable>(parsed);
+}
+
+// The materials of the grid the materials job filled.
+MaterialTable MaterialsOfGrid(const GridData& grid) {
+  MaterialTable table;
+  for (int j = 0; j < kGaugeMaterialCount; ++j) table[j] = {grid.CellString(1, j + 1), grid.CellString(2, j + 1)};
+  return table;
 }
 
 // The materials job (read) into `grid`, as the materials window starts it.
@@ -179,9 +165,9 @@ int CmdDevices(CliContext& ctx, const Args& args) {
 }
 
 int CmdRead(CliContext& ctx, const Args& args) {
-  const Options options = ParseOptions(args, {"-o", "--merge"});
+  const Options options = ParseOptions(args, {"-o", "--merge", "--dump"});
   if (options.bad || !options.positional.empty() || !options.Get("-o")) {
-    return PrintUsage("read takes -o OUT.rz4 [--merge IN.rz4]"), kExitUsage;
+    return PrintUsage("read takes -o OUT.rz4 [--merge IN.rz4] [--dump FILE]"), kExitUsage;
   }
   GridData grid(kStandardColCount, kStartRowCount);
   if (const auto merge = options.Get("--merge")) {
@@ -192,6 +178,13 @@ int CmdRead(CliContext& ctx, const Args& args) {
   }
   WriteHeadings(grid, ctx.lang);
   InstallBackend(ctx);
+  // The dump records the link beneath the session; it is written whatever the read's
+  // outcome, since a failed read is what it is for.
+  std::shared_ptr<LinkRecorder> recorder;
+  if (options.Get("--dump")) {
+    recorder = std::make_shared<LinkRecorder>(CurrentLinkBackend());
+    SetLinkBackend(recorder);
+  }
   NeedMaterials = 1;  // a run starts without the gauge's material names
   // Every record the read returns is kept in the store of previous reads, whatever
   // the merge takes; a store that cannot be written is reported and the read goes on.
@@ -202,6 +195,7 @@ int CmdRead(CliContext& ctx, const Args& args) {
     if (FileResult kept = KeepReadInStore(read); !kept) PrintUtf8Line(stderr, KeepReadFailedMessage(kept));
   };
   const JobOutcome outcome = RunDeviceJob(ctx, JobReadArchive, &grid, nullptr, keep);
+  if (recorder && !SaveFile(*options.Get("--dump"), FormatLinkDump(recorder->Events()))) return kExitData;
   if (!outcome.completed) return ReportFailedJob(ctx, outcome);
   if (ArchiveCount == 0) PrintError(Text(texts::kStatusTexts[StatusNoData].label));
   FileResult saved = SaveGridToFile(grid, *options.Get("-o"));
@@ -226,17 +220,28 @@ int CmdMaterials(CliContext& ctx, const Args& args) {
 }
 
 int CmdWriteMaterials(CliContext& ctx, const Args& args) {
-  if (args.size() != 1 || (args[0].size() > 1 && args[0][0] == '-')) {
-    return PrintUsage("write-materials takes FILE"), kExitUsage;
+  const auto dryRun = std::find(args.begin(), args.end(), "--dry-run");
+  const std::size_t positional = args.size() - (dryRun == args.end() ? 0 : 1);
+  if (positional != 1 || std::count(args.begin(), args.end(), "--dry-run") > 1) {
+    return PrintUsage("write-materials takes FILE [--dry-run]"), kExitUsage;
   }
+  const std::string& path = dryRun == args.begin() ? args[1] : args[0];
+  if (path.size() > 1 && path[0] == '-') return PrintUsage("write-materials takes FILE [--dry-run]"), kExitUsage;
   // The file is checked before anything goes to the gauge.
-  const auto materials = ReadMaterialsFile(args[0]);
+  const auto materials = ReadMaterialsFile(path);
   if (!materials) return kExitData;
   InstallBackend(ctx);
   // As in the materials window: read the gauge's table first, edit, write it back.
   GridData grid(kMaterialsCols, kMaterialsRows);
   const JobOutcome read = ReadMaterials(ctx, grid);
   if (!read.completed) return ReportFailedJob(ctx, read);
+  if (dryRun != args.end()) {
+    // What the write would change, one line per material; nothing is sent.
+    for (const std::string& line : DescribeMaterialChanges(MaterialsOfGrid(grid), *materials)) {
+      PrintUtf8Line(stdout, Cp1251ToUtf8(line));
+    }
+    return std::fflush(stdout) == 0 ? kExitOk : kExitData;
+  }
   for (int j = 0; j < kGaugeMaterialCount; ++j) {
     grid.SetCell(1, j + 1, (*materials)[j].name);
     grid.SetCell(2, j + 1, (*materials)[j].speed);

@@ -34,9 +34,11 @@ _rz47cli() {
     read)
       case $prev in
         -o | --merge) _filedir rz4; return ;;
+        --dump) _filedir; return ;;
       esac
-      COMPREPLY=($(compgen -W "-o --merge" -- "$cur")) ;;
-    write-materials) _filedir ;;
+      COMPREPLY=($(compgen -W "-o --merge --dump" -- "$cur")) ;;
+    write-materials)
+      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--dry-run" -- "$cur")) || _filedir ;;
     screenshot)
       [[ $prev == -o ]] && { _filedir bmp; return; }
       COMPREPLY=($(compgen -W "-o --ink --paper" -- "$cur")) ;;

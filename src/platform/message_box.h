@@ -15,6 +15,7 @@ namespace rz47 {
 // Flag combinations the program uses (Windows message-box style values).
 constexpr std::uint32_t kMbStopOk = 0x10;                // OK button, stop icon
 constexpr std::uint32_t kMbYesNoCancelQuestion = 0x2023;  // Yes/No/Cancel, question, task-modal
+constexpr std::uint32_t kMbYesNoQuestion = 0x24;          // Yes/No, question
 
 // Button results.
 constexpr int kIdNone = 0;

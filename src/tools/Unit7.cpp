@@ -1,5 +1,6 @@
 #include "tools/Unit7.h"
 
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -8,6 +9,9 @@
 
 #include "device/bmtread_usb.h"
 #include "device/link_state.h"
+#include "platform/atomic_file.h"
+#include "platform/cp1251.h"
+#include "platform/message_box.h"
 #include "platform/qt/form_metrics.h"
 #include "platform/qt/qt_text.h"
 #include "table/qt/grid_model.h"
@@ -51,7 +55,20 @@ TForm7::TForm7(QWidget* parent)
   Button1 = new QPushButton(this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setAutoDefault(false);
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Button1, &QPushButton::clicked, this, [this] { ConfirmAndWrite(); });
+
+  saveToFileButton = new QPushButton(this);
+  saveToFileButton->setObjectName(QStringLiteral("saveToFileButton"));
+  saveToFileButton->setAutoDefault(false);
+  connect(saveToFileButton, &QPushButton::clicked, this, [this] { SaveToFileClick(); });
+  loadFromFileButton = new QPushButton(this);
+  loadFromFileButton->setObjectName(QStringLiteral("loadFromFileButton"));
+  loadFromFileButton->setAutoDefault(false);
+  connect(loadFromFileButton, &QPushButton::clicked, this, [this] { LoadFromFileClick(); });
+  materialsFileDialog = new QFileDialog(this);
+  materialsFileDialog->setObjectName(QStringLiteral("materialsFileDialog"));
+  materialsFileDialog->setDefaultSuffix(QStringLiteral("txt"));
+  materialsFileDialog->setOption(QFileDialog::DontUseNativeDialog);
 
   jobWatch_ = new QTimer(this);
   jobWatch_->setInterval(kJobWatchMs);
@@ -80,13 +97,17 @@ void TForm7::FormCreate() {
   grid_.SetCell(kMaterialNameCol, 0, Text(texts::kMaterialHeading));
   grid_.SetCell(kMaterialSpeedCol, 0, Text(texts::kSpeedHeading));
   Button1->setText(QText(texts::kLoadIntoDevice));
+  saveToFileButton->setText(QText(texts::kSaveMaterialsToFile));
+  loadFromFileButton->setText(QText(texts::kLoadMaterialsFromFile));
+  materialsFileDialog->setNameFilter(QText(texts::kMaterialsFilter));
 }
 
 int TForm7::StripHeight() const {
-  // Below the grid: the gauge, the status line and the button, with the designed gaps.
+  // Below the grid: the gauge, the status line, the file buttons and the button, with
+  // the designed gaps.
   const int labelHeight = Label1->sizeHint().height();
   const int buttonHeight = std::max(Scaled(32), Button1->sizeHint().height());
-  return Scaled(2 + 11 + 8) + labelHeight + Scaled(8) + buttonHeight + Scaled(1);
+  return Scaled(2 + 11 + 8) + labelHeight + Scaled(8) + 2 * buttonHeight + Scaled(1 + 2);
 }
 
 QSize TForm7::ContentSize() const {
@@ -113,6 +134,10 @@ void TForm7::resizeEvent(QResizeEvent* event) {
   CGauge1->setGeometry(0, gridHeight + Scaled(2), w - Scaled(1), Scaled(11));
   Label1->setGeometry(Scaled(6), gridHeight + Scaled(2 + 11 + 8), w - Scaled(12), Label1->sizeHint().height());
   Button1->setGeometry(Scaled(1), h - buttonHeight - Scaled(1), w - Scaled(3), buttonHeight);
+  const int fileRow = h - 2 * buttonHeight - Scaled(3);
+  const int half = (w - Scaled(3)) / 2;
+  saveToFileButton->setGeometry(Scaled(1), fileRow, half, buttonHeight);
+  loadFromFileButton->setGeometry(Scaled(1) + half, fileRow, w - Scaled(3) - half, buttonHeight);
 }
 
 void TForm7::StringGrid1KeyPress(char& key, GridCursor& cursor) { key = MaterialsKeyPress(key, cursor); }
@@ -136,13 +161,79 @@ void TForm7::Button1Click() {
   CGauge1->setVisible(true);
 }
 
+void TForm7::ConfirmAndWrite() {
+  if (JobRunning()) return;
+  const std::string question = MaterialsWriteQuestion(gaugeMaterials_, GridMaterials());
+  if (ShowMessageBox(question, Text(texts::kMaterialsCaption), kMbYesNoQuestion) != kIdYes) return;
+  Button1Click();
+}
+
+MaterialTable TForm7::GridMaterials() const {
+  MaterialTable table;
+  for (int j = 0; j < kGaugeMaterialCount; ++j) {
+    table[j] = {grid_.CellString(kMaterialNameCol, kFirstMaterialRow + j),
+                grid_.CellString(kMaterialSpeedCol, kFirstMaterialRow + j)};
+  }
+  return table;
+}
+
+bool TForm7::SaveToFile(const std::string& path) {
+  std::array<std::string, kGaugeMaterialCount> numbers;
+  for (int j = 0; j < kGaugeMaterialCount; ++j) numbers[j] = grid_.CellString(kMaterialNumberCol, kFirstMaterialRow + j);
+  const FileResult saved = WriteFileAtomically(path, FormatMaterialsFile(GridMaterials(), numbers));
+  if (!saved) {
+    ShowMessageBox(Text(texts::kMaterialsNotWritten) + Utf8ToCp1251(path) + "\n" + Utf8ToCp1251(saved.message),
+                   Text(texts::kWarningCaption), kMbStopOk);
+  }
+  return saved.ok;
+}
+
+bool TForm7::LoadFromFile(const std::string& path) {
+  std::string contents;
+  if (const FileResult read = ReadWholeFile(path, contents); !read) {
+    ShowMessageBox(Utf8ToCp1251(read.message), Text(texts::kWarningCaption), kMbStopOk);
+    return false;
+  }
+  const auto parsed = ParseMaterialsFile(contents);
+  if (const auto* error = std::get_if<MaterialsFileError>(&parsed)) {
+    ShowMessageBox(error->message, Text(texts::kWarningCaption), kMbStopOk);
+    return false;
+  }
+  const MaterialTable& table = std::get<MaterialTable>(parsed);
+  for (int j = 0; j < kGaugeMaterialCount; ++j) {
+    grid_.SetCell(kMaterialNameCol, kFirstMaterialRow + j, table[j].name);
+    grid_.SetCell(kMaterialSpeedCol, kFirstMaterialRow + j, table[j].speed);
+  }
+  return true;
+}
+
+void TForm7::SaveToFileClick() {
+  materialsFileDialog->setAcceptMode(QFileDialog::AcceptSave);
+  materialsFileDialog->setFileMode(QFileDialog::AnyFile);
+  if (materialsFileDialog->exec() != QDialog::Accepted || materialsFileDialog->selectedFiles().isEmpty()) return;
+  SaveToFile(materialsFileDialog->selectedFiles().constFirst().toStdString());
+}
+
+void TForm7::LoadFromFileClick() {
+  if (JobRunning()) return;
+  materialsFileDialog->setAcceptMode(QFileDialog::AcceptOpen);
+  materialsFileDialog->setFileMode(QFileDialog::ExistingFile);
+  if (materialsFileDialog->exec() != QDialog::Accepted || materialsFileDialog->selectedFiles().isEmpty()) return;
+  LoadFromFile(materialsFileDialog->selectedFiles().constFirst().toStdString());
+}
+
+void TForm7::SetButtonsEnabled(bool enabled) {
+  Button1->setEnabled(enabled);
+  loadFromFileButton->setEnabled(enabled);
+}
+
 bool TForm7::StartJob(std::uint8_t job) {
   // The gauge starts from 0, so the progress of an earlier job is not taken for this one's.
   CGauge1->setValue(0);
   worker_ = StartToolJob(job, {CGauge1, Label1, &grid_, nullptr});
   if (worker_ == nullptr) return false;
   job_ = job;
-  Button1->setEnabled(false);
+  SetButtonsEnabled(false);
   jobWatch_->start();
   return true;
 }
@@ -152,8 +243,11 @@ bool TForm7::JobRunning() const { return rz47::JobRunning(worker_); }
 void TForm7::WatchJob() {
   if (JobRunning()) return;
   jobWatch_->stop();
+  // The worker has ended: its status and the grid are the UI thread's again. What a
+  // good read found, or a good write left, is what the gauge holds now.
+  if (LinkStatus == StatusOk) gaugeMaterials_ = GridMaterials();
   StringGrid1->SetEditable(true);
-  Button1->setEnabled(true);
+  SetButtonsEnabled(true);
   emit JobEnded();
 }
 

@@ -1,6 +1,9 @@
 // TForm7: the materials window. It shows the gauge's 13 materials (number, name in
 // the current language, speed of sound) in an editable grid, reads them from the
-// gauge when it opens and writes the grid back with "Load into the device".
+// gauge when it opens and writes the grid back with "Load into the device", after
+// a question that lists what the write changes against the table last read from (or
+// written to) the gauge. The table can be saved to and loaded from a materials file
+// (device/materials_file.h); a file that is refused leaves the grid as it was.
 //
 // One job at a time: the write button is disabled while a job of this window runs,
 // and the grid is read-only while the read runs (its rows are overwritten at the
@@ -13,9 +16,11 @@
 #include <memory>
 #include <string>
 
+#include "device/materials_file.h"
 #include "table/grid_data.h"
 #include "tools/materials_input.h"
 
+class QFileDialog;
 class QPushButton;
 class QTimer;
 
@@ -44,13 +49,27 @@ class TForm7 : public QDialog {
   void FormCreate();
   void StringGrid1KeyPress(char& key, GridCursor& cursor);
   void StringGrid1SetEditText(int col, int row, const std::string& value);
+  // The write itself, as the button started it before it asked first.
   void Button1Click();
+  // The button's handler: asks whether to write the changes, then writes.
+  void ConfirmAndWrite();
+
+  // The grid's 13 materials to `path` / from `path` (UTF-8 file names); false after
+  // telling the user why not.
+  bool SaveToFile(const std::string& path);
+  bool LoadFromFile(const std::string& path);
+  // The buttons' handlers: ask for the file, then save or load.
+  void SaveToFileClick();
+  void LoadFromFileClick();
 
   // Controls, by their designer names.
   MaterialsGridView* StringGrid1 = nullptr;
   ToolGauge* CGauge1 = nullptr;
   StatusLabel* Label1 = nullptr;
   QPushButton* Button1 = nullptr;
+  QPushButton* saveToFileButton = nullptr;
+  QPushButton* loadFromFileButton = nullptr;
+  QFileDialog* materialsFileDialog = nullptr;
 
  signals:
   // The window's job has ended (after its last hand-over).
@@ -67,11 +86,16 @@ class TForm7 : public QDialog {
   int StripHeight() const;
   QSize ContentSize() const;
   void WatchJob();
+  MaterialTable GridMaterials() const;
+  void SetButtonsEnabled(bool enabled);
 
   GridData grid_{kMaterialsColCount, kMaterialsRowCount};
   GridModel* model_ = nullptr;
   std::shared_ptr<BMTreadUSB> worker_;
   std::uint8_t job_ = 0;
+  // The table as last read from the gauge or written to it; empty names and speeds
+  // before the first read.
+  MaterialTable gaugeMaterials_;
   QTimer* jobWatch_ = nullptr;
 };
 

@@ -27,6 +27,12 @@ inline constexpr TextPair kMaterialHeading{"Материал", "Material"};
 inline constexpr TextPair kSpeedHeading{"Скорость звука, м/с", "Speed Sound, m/s"};
 inline constexpr TextPair kLoadIntoDevice{"Загрузить в прибор", "Load into the device"};
 inline constexpr TextPair kOnlyFigures{"Вводить только цифры!", "To enter only figures!"};
+inline constexpr TextPair kSaveMaterialsToFile{"Сохранить в файл...", "Save to file..."};
+inline constexpr TextPair kLoadMaterialsFromFile{"Загрузить из файла...", "Load from file..."};
+// Our own texts: the file dialog's filter, and a materials file that could not be
+// written (the file name follows).
+inline constexpr TextPair kMaterialsFilter{"Материалы (*.txt);;Все файлы (*)", "Materials (*.txt);;All files (*)"};
+inline constexpr TextPair kMaterialsNotWritten{"Не удалось записать файл ", "Cannot write the file "};
 
 // Both windows refuse a job while the device is busy with texts::kDeviceBusy and
 // caption texts::kWarningCaption of the device session (device/session_texts.h).

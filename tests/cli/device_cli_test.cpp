@@ -130,7 +130,40 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedFile{"empty speed", Materials13("x", ""), "Строка 1"},
                     RefusedFile{"twelve lines", "1\ta\t1\n2\tb\t2\n3\tc\t3\n4\td\t4\n5\te\t5\n6\tf\t6\n"
                                                 "7\tg\t7\n8\th\t8\n9\ti\t9\n10\tj\t10\n11\tk\t11\n12\tl\t12\n",
-                                "13 lines"}));
+                                "13 lines"},
+                    RefusedFile{"a line without TABs", Materials13("x", "1").replace(0, 2, "1 "),
+                                "Строка 1: нужны три поля через TAB"},
+                    RefusedFile{"name too long after a comment", "# c\n" + Materials13("Железобетон М400 ст..", "1"),
+                                "Строка 2: название длиннее 20 знаков"}));
+
+// --dry-run reads the gauge's table and prints what the file would change, in the
+// order of the materials; the gauge keeps its table.
+TEST_F(DeviceCliTest, WriteMaterialsDryRunPrintsTheChangesAndSendsNothing) {
+  rz47::testing::GaugeSimProcess sim({});
+  ASSERT_FALSE(sim.Port().empty());
+  const CliRun before = RunCli({"--quiet", "--port", sim.Port(), "materials"});
+  ASSERT_EQ(before.exitCode, 0) << before.err;
+  // The gauge's own table with material 1 renamed and material 13 given a new speed.
+  std::string file = "# kept by a test\n" + before.out;
+  file.replace(file.find("\tБетон\t"), 12, "\tБетон М400\t");
+  const std::size_t last = file.rfind('\t');
+  const std::string oldSpeed = file.substr(last + 1, file.size() - last - 2);
+  file.replace(last + 1, std::string::npos, "1\n");
+  const std::string path = Write("m.txt", file);
+  const CliRun dry = RunCli({"--quiet", "--port", sim.Port(), "write-materials", "--dry-run", path});
+  ASSERT_EQ(dry.exitCode, 0) << dry.err;
+  const std::size_t line13 = before.out.rfind('\n', before.out.size() - 2) + 1;
+  const std::string name13 = before.out.substr(line13 + 3, before.out.find('\t', line13 + 3) - line13 - 3);
+  EXPECT_EQ(dry.out, "1\tБетон\t4000\t->\tБетон М400\t4000\n13\t" + name13 + "\t" + oldSpeed + "\t->\t" + name13 +
+                         "\t1\n");
+  const CliRun after = RunCli({"--quiet", "--port", sim.Port(), "materials"});
+  EXPECT_EQ(after.out, before.out);
+  // The same file without the option writes, and a dry run then finds nothing to change.
+  ASSERT_EQ(RunCli({"--quiet", "--port", sim.Port(), "write-materials", path}).exitCode, 0);
+  const CliRun again = RunCli({"--quiet", "--port", sim.Port(), "write-materials", path, "--dry-run"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, "");
+}
 
 struct FailureCase {
   const char* name;
@@ -152,6 +185,59 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"outdated firmware", {"--old-firmware"}, "Версия прошивки устарела"},
                     FailureCase{"unplugged during the read", {"--unplug-after", "20"}, "Проверьте подключение"},
                     FailureCase{"no answer at all", {"--silent"}, "did not end within 1 s"}));
+
+// A read with --dump, then the same read against rz47-gauge-sim --replay of that
+// dump: the same exit code, the same messages and, where it was saved, the same file
+// byte for byte.
+struct DumpCase {
+  const char* name;
+  std::vector<std::string> simOptions;
+  const char* timeout;  // seconds
+  int exitCode;
+  const char* message;  // on standard error, both times
+};
+
+class DumpReplayed : public DeviceCliTest, public ::testing::WithParamInterface<DumpCase> {};
+
+TEST_P(DumpReplayed, GivesTheSameOutcome) {
+  const auto& param = GetParam();
+  const std::vector<std::string> read = {"--timeout", param.timeout, "read", "-o"};
+  auto first = read;
+  first.insert(first.end(), {Path("a.rz4"), "--dump", Path("dump.txt")});
+  const CliRun recorded = WithGauge(param.simOptions, first);
+  EXPECT_EQ(recorded.exitCode, param.exitCode) << param.name << recorded.err;
+  EXPECT_NE(recorded.err.find(param.message), std::string::npos) << param.name << recorded.err;
+  std::ifstream dumpFile(Path("dump.txt"), std::ios::binary);
+  const std::string dump{std::istreambuf_iterator<char>(dumpFile), std::istreambuf_iterator<char>()};
+  ASSERT_TRUE(dump.starts_with("rz47-link-dump 1\n")) << dump.substr(0, 200);
+  EXPECT_NE(dump.find("\ttx\tAA "), std::string::npos) << param.name;
+
+  auto second = read;
+  second.push_back(Path("b.rz4"));
+  const CliRun replayed = WithGauge({"--replay", Path("dump.txt")}, second);
+  EXPECT_EQ(replayed.exitCode, recorded.exitCode) << param.name << replayed.err;
+  EXPECT_NE(replayed.err.find(param.message), std::string::npos) << param.name << replayed.err;
+  EXPECT_EQ(fs::exists(Path("b.rz4")), fs::exists(Path("a.rz4"))) << param.name;
+  if (fs::exists(Path("a.rz4"))) {
+    std::ifstream a(Path("a.rz4"), std::ios::binary), b(Path("b.rz4"), std::ios::binary);
+    EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
+                           std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>()))
+        << param.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, DumpReplayed,
+    ::testing::Values(DumpCase{"good read", {}, "60", 0, ""},
+                      DumpCase{"checksum error", {"--bad-archive-crc", "5"}, "60", 0, "Ошибка контрольной суммы"},
+                      DumpCase{"unplugged during the read", {"--unplug-after", "20"}, "2", 3, "Проверьте подключение"},
+                      DumpCase{"no answer at all", {"--silent"}, "2", 3, "did not end within 2 s"}));
+
+TEST_F(DeviceCliTest, ReplayRefusesWhatIsNotADump) {
+  const std::string notADump = Write("x.txt", "rz47-link-dump 1\n0.5\ttx\tAA 1\n");
+  rz47::testing::GaugeSimProcess sim({"--replay", notADump});
+  EXPECT_TRUE(sim.Port().empty());
+}
 
 TEST_F(DeviceCliTest, NoGaugeAtTheNamedPortTimesOut) {
   const CliRun run = RunCli({"--quiet", "--timeout", "1", "--port", Path("missing"), "screenshot", "-o", Path("s.bmp")});
@@ -248,7 +334,9 @@ INSTANTIATE_TEST_SUITE_P(Args, DeviceUsage,
                                          UsageCase{{"read", "-o", "a.rz4", "extra"}},
                                          UsageCase{{"screenshot", "-o", "s.bmp", "--ink", "red"}},
                                          UsageCase{{"write-materials"}}, UsageCase{{"materials", "x"}},
-                                         UsageCase{{"devices", "x"}}));
+                                         UsageCase{{"write-materials", "--dry-run"}},
+                                         UsageCase{{"write-materials", "a", "--dry-run", "--dry-run"}},
+                                         UsageCase{{"devices", "x"}}, UsageCase{{"read", "-o", "a.rz4", "--dump"}}));
 
 }  // namespace
 }  // namespace rz47::test

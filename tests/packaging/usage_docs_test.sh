@@ -50,8 +50,9 @@ rz47cli --lang |en ru
 rz47cli --quiet w|write-materials 
 rz47cli --port /dev/ttyUSB0 s|screenshot sort stats 
 rz47cli sort a.rz4 3 |asc desc 
-rz47cli read --|--merge 
+rz47cli read --|--dump --merge 
 rz47cli copy -|--block 
+rz47cli write-materials --|--dry-run 
 EOF
 
 sim_help=$("$sim" --help)
@@ -62,7 +63,7 @@ while read -r option value; do
   "$sim" "$option" ${value:+1} --help >/dev/null 2>&1 || fail "rz47-gauge-sim refuses $option from its usage"
 done <<<"$sim_options"
 "$sim" --no-such-option --help >/dev/null 2>&1 && fail "rz47-gauge-sim accepted an unknown option"
-fault_options=$(echo "$sim_options" | awk '$1 != "--fixture" && $1 != "--link" {print $1}' | sort)
+fault_options=$(echo "$sim_options" | awk '$1 != "--fixture" && $1 != "--link" && $1 != "--replay" {print $1}' | sort)
 table_options=$(grep -o '^| `--[a-z-]*' "$src/sim/README.md" | tr -d '|` ' | sort)
 [ "$fault_options" = "$table_options" ] ||
   fail "sim/README.md lists [$table_options], the usage names [$fault_options]"

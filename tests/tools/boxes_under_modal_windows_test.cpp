@@ -127,6 +127,7 @@ class BoxesUnderModalWindowsTest : public QObject {
     SimulatedGauge gauge;
     TForm1 main;
     BoxWatcher watcher;
+    watcher.answer = QMessageBox::Yes;  // the question before the write
     Rescuer rescuer(kRescueMs);
     QString labelAfter;
     auto driver = WhenModal<TForm7>([](TForm7& f) { return f.isVisible() && f.Button1->isEnabled(); },
@@ -139,8 +140,12 @@ class BoxesUnderModalWindowsTest : public QObject {
                                     });
     main.Button3->click();
     QCOMPARE(rescuer.stuck, QStringList{});
-    QCOMPARE(watcher.boxes.size(), 1);
-    QVERIFY(watcher.boxes[0].text.startsWith(QStringLiteral("Строка 3")));
+    QCOMPARE(watcher.boxes.size(), 2);
+    // The question lists row 3 alone, with its new speed.
+    QCOMPARE(watcher.boxes[0].text.count(QStringLiteral("->")), 1);
+    QVERIFY(watcher.boxes[0].text.contains(QStringLiteral("\n3\t")));
+    QVERIFY(watcher.boxes[0].text.endsWith(QStringLiteral("\t70000")));
+    QVERIFY(watcher.boxes[1].text.startsWith(QStringLiteral("Строка 3")));
     QCOMPARE(labelAfter, QStringLiteral("Материалы не записаны"));
   }
 

@@ -246,7 +246,13 @@ class MaterialsWindowTest : public QObject {
       Type(editor, Qt::Key_Return, QStringLiteral("\r"));
       QCOMPARE(CellText(form, 1, 3), QStringLiteral("Foam B2"));
       NeedMaterials = 0;
+      // The button asks first, listing the one changed row; Yes writes.
+      BoxWatcher watcher;
+      watcher.answer = QMessageBox::Yes;
       QTest::mouseClick(form.Button1, Qt::LeftButton);
+      QCOMPARE(watcher.boxes.size(), 1);
+      QCOMPARE(watcher.boxes[0].text.count(QStringLiteral("->")), 1);
+      QVERIFY(watcher.boxes[0].text.contains(QStringLiteral("->\tFoam B2\t")));
       QCOMPARE(NeedMaterials.load(), 1);
       QVERIFY(!form.Button1->isEnabled());
       QTRY_VERIFY_WITH_TIMEOUT(form.Button1->isEnabled(), test::kJobWaitMs);

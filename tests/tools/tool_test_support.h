@@ -60,7 +60,7 @@ inline void ClickThroughWindow(QAbstractButton* button) {
   QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
 }
 
-// Presses OK (or Escape) on every message box that shows up, with input through the
+// Presses OK (or Escape, or the chosen answer) on every message box that shows up, with input through the
 // window system, recording its text and caption. A box that cannot be reached stays
 // up, and the test waiting for the job fails instead of passing on a synthetic click.
 class BoxWatcher {
@@ -78,6 +78,8 @@ class BoxWatcher {
   QVector<Box> boxes;
   // Runs while a box is up, before it is answered.
   std::function<void()> onBox;
+  // The button pressed where the box has it (a question); else OK, else Escape.
+  QMessageBox::StandardButton answer = QMessageBox::Ok;
 
  private:
   void AnswerVisibleBoxes() {
@@ -93,7 +95,8 @@ class BoxWatcher {
         boxes.push_back({box->text(), box->windowTitle()});
         if (onBox) onBox();
       }
-      if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ClickThroughWindow(ok);
+      if (QAbstractButton* chosen = box->button(answer)) ClickThroughWindow(chosen);
+      else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ClickThroughWindow(ok);
       else QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
     }
   }

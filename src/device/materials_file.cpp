@@ -1,0 +1,119 @@
+#include "device/materials_file.h"
+
+#include "device/session_texts.h"
+#include "platform/cp1251.h"
+#include "platform/text_pair.h"
+
+namespace rz47 {
+namespace {
+
+// The module's texts: why a line is refused, and the write question.
+namespace text {
+constexpr TextPair kLine{"Строка ", "Line "};
+constexpr TextPair kFields{": нужны три поля через TAB: номер, название, скорость",
+                           ": three fields separated by TAB are needed: number, name, speed"};
+constexpr TextPair kLongName{": название длиннее 20 знаков", ": the name is longer than 20 characters"};
+constexpr TextPair kForeignName{": в названии есть знаки, которых прибор не знает",
+                                ": the name holds characters the gauge cannot show"};
+constexpr TextPair kMissing{": строки нет, в файле должно быть 13 строк материалов",
+                            ": the line is missing, the file must hold 13 lines of materials"};
+constexpr TextPair kExtra{": лишняя строка, в файле должно быть 13 строк материалов",
+                          ": one line too many, the file must hold 13 lines of materials"};
+constexpr TextPair kQuestion{"Записать в прибор эти изменения?", "Write these changes into the gauge?"};
+constexpr TextPair kNoChanges{"Таблица не отличается от считанной из прибора. Записать её в прибор?",
+                              "The table is the same as read from the gauge. Write it into the gauge?"};
+constexpr TextPair kHeader{"# RZ-4.7: номер\tматериал\tскорость звука, м/с",
+                           "# RZ-4.7: number\tmaterial\tspeed of sound, m/s"};
+}  // namespace text
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+MaterialsFileError Refusal(int line, const TextPair& why) {
+  return {line, Text(text::kLine) + std::to_string(line) + Text(why)};
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string line(text.substr(0, end));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// The entry of one line, or why it is refused.
+std::optional<TextPair> ParseLine(const std::string& line, MaterialEntry& entry) {
+  const std::size_t tab1 = line.find('\t');
+  const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+  if (tab2 == std::string::npos || line.find('\t', tab2 + 1) != std::string::npos) return text::kFields;
+  const std::string name = line.substr(tab1 + 1, tab2 - tab1 - 1);
+  entry.name = Utf8ToCp1251(name);
+  entry.speed = line.substr(tab2 + 1);
+  if (Cp1251ToUtf8(entry.name) != name) return text::kForeignName;
+  if (entry.name.size() > kNameMaxLength) return text::kLongName;
+  if (!ParseMaterialSpeed(entry.speed)) return texts::kBadSpeedRest;
+  return std::nullopt;
+}
+
+bool SameSpeed(const std::string& a, const std::string& b) {
+  const auto x = ParseMaterialSpeed(a);
+  const auto y = ParseMaterialSpeed(b);
+  return x && y ? *x == *y : a == b;
+}
+
+}  // namespace
+
+std::variant<MaterialTable, MaterialsFileError> ParseMaterialsFile(std::string_view utf8) {
+  if (utf8.starts_with(kByteOrderMark)) utf8.remove_prefix(kByteOrderMark.size());
+  const std::vector<std::string> lines = SplitLines(utf8);
+  const int first = !lines.empty() && lines.front().starts_with('#') ? 1 : 0;
+  MaterialTable table;
+  for (int j = 0; j < kGaugeMaterialCount; ++j) {
+    const int index = first + j;
+    if (index >= static_cast<int>(lines.size())) return Refusal(index + 1, text::kMissing);
+    if (const auto why = ParseLine(lines[index], table[j])) return Refusal(index + 1, *why);
+  }
+  if (static_cast<int>(lines.size()) > first + kGaugeMaterialCount) {
+    return Refusal(first + kGaugeMaterialCount + 1, text::kExtra);
+  }
+  return table;
+}
+
+std::string FormatMaterialsFile(const MaterialTable& table, const std::array<std::string, kGaugeMaterialCount>& numbers) {
+  std::string file = TextUtf8(text::kHeader) + "\n";
+  for (int j = 0; j < kGaugeMaterialCount; ++j) {
+    file += Cp1251ToUtf8(numbers[j]) + "\t" + Cp1251ToUtf8(table[j].name) + "\t" + Cp1251ToUtf8(table[j].speed) + "\n";
+  }
+  return file;
+}
+
+std::vector<int> ChangedMaterials(const MaterialTable& before, const MaterialTable& after) {
+  std::vector<int> changed;
+  for (int j = 0; j < kGaugeMaterialCount; ++j) {
+    if (before[j].name != after[j].name || !SameSpeed(before[j].speed, after[j].speed)) changed.push_back(j);
+  }
+  return changed;
+}
+
+std::vector<std::string> DescribeMaterialChanges(const MaterialTable& before, const MaterialTable& after) {
+  std::vector<std::string> lines;
+  for (int j : ChangedMaterials(before, after)) {
+    lines.push_back(std::to_string(j + 1) + "\t" + before[j].name + "\t" + before[j].speed + "\t->\t" + after[j].name +
+                    "\t" + after[j].speed);
+  }
+  return lines;
+}
+
+std::string MaterialsWriteQuestion(const MaterialTable& before, const MaterialTable& after) {
+  const std::vector<std::string> lines = DescribeMaterialChanges(before, after);
+  if (lines.empty()) return Text(text::kNoChanges);
+  std::string question = Text(text::kQuestion) + "\n";
+  for (const std::string& line : lines) question += "\n" + line;
+  return question;
+}
+
+}  // namespace rz47

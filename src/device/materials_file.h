@@ -1,0 +1,62 @@
+// The materials file: the gauge's 13 materials as text, one line each,
+// "number<TAB>name<TAB>speed", UTF-8, optionally after one comment line starting with
+// '#'. `rz47cli materials` prints it, `rz47cli write-materials` and the materials
+// window read it, the window saves it. The number is written for the reader and
+// ignored on reading: a material's place is its line.
+//
+// Also the difference between two material tables (what a write would change against
+// what was last read), in the same words for the CLI and the window.
+//
+// Pure functions; any thread. Names are Windows-1251 here, UTF-8 only in the file.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "device/materials.h"
+
+namespace rz47 {
+
+// One material as the grid holds it: the name in the current language and the speed
+// as typed (both Windows-1251).
+struct MaterialEntry {
+  std::string name;
+  std::string speed;
+  friend bool operator==(const MaterialEntry&, const MaterialEntry&) = default;
+};
+using MaterialTable = std::array<MaterialEntry, kGaugeMaterialCount>;
+
+// Why a file was refused: the line of the file (1-based) and the reason, Windows-1251
+// in the current language ("Строка 4: ...").
+struct MaterialsFileError {
+  int line = 0;
+  std::string message;
+};
+
+// Reads the file's text. A file that is not exactly 13 valid lines (after the optional
+// comment line; CR LF and a UTF-8 byte order mark allowed, trailing empty lines
+// ignored) is refused with the first bad line: a line without exactly three
+// TAB-separated fields, a name over 20 characters or outside Windows-1251, a speed
+// that is not a whole number from 0 to 65535, a missing or a fourteenth line.
+std::variant<MaterialTable, MaterialsFileError> ParseMaterialsFile(std::string_view utf8);
+
+// The file's text for `table`: the comment line, then 13 lines numbered from `numbers`
+// (the gauge's material numbers as the grid shows them), LF line ends.
+std::string FormatMaterialsFile(const MaterialTable& table, const std::array<std::string, kGaugeMaterialCount>& numbers);
+
+// The materials whose name or speed differ (speeds compared as numbers where both are
+// numbers), as 0-based indexes in order.
+std::vector<int> ChangedMaterials(const MaterialTable& before, const MaterialTable& after);
+
+// One line per changed material, Windows-1251:
+// "3<TAB>old name<TAB>old speed<TAB>-><TAB>new name<TAB>new speed".
+std::vector<std::string> DescribeMaterialChanges(const MaterialTable& before, const MaterialTable& after);
+
+// The text of the question asked before a write: what changes, or that nothing does.
+std::string MaterialsWriteQuestion(const MaterialTable& before, const MaterialTable& after);
+
+}  // namespace rz47
