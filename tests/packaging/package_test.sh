@@ -82,7 +82,7 @@ program_version=$("$root/usr/bin/rz47" --version)
 # Every library the programs link (but the compiler's and the C library's) is named,
 # by its Debian package, in the copyright file.
 for program in rz47 rz47cli rz47-gauge-sim; do
-  for soname in $(readelf -d "$root/usr/bin/$program" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
+  for soname in $(LC_ALL=C readelf -d "$root/usr/bin/$program" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
     # (awk reads to the end: an early exit would break the pipe under pipefail)
     path=$(ldconfig -p | awk -v s="$soname" '$1 == s && /x86-64/ && !n++ {print $NF}')
     owner=$( (dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")") | awk -F: 'NR == 1 {print $1}')
@@ -94,7 +94,7 @@ done
 # The programs are stripped; their debug information is in rz47-dbgsym, by build id.
 dpkg-deb -x "$ddeb" "$work/dbgsym"
 for program in rz47 rz47cli rz47-gauge-sim; do
-  id=$(readelf -n "$root/usr/bin/$program" | sed -n 's/.*Build ID: \([0-9a-f]*\)/\1/p')
+  id=$(LC_ALL=C readelf -n "$root/usr/bin/$program" | sed -n 's/.*Build ID: \([0-9a-f]*\)/\1/p')
   debug="$work/dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
   [ -n "$id" ] && [ -f "$debug" ] || fail "rz47-dbgsym lacks the symbols of $program (build id '$id')"
   readelf -S "$debug" 2>/dev/null | grep -q '\.debug_info' || fail "the symbols of $program carry no debug information"
