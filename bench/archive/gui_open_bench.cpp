@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "archive/archive_file.h"
 #include "realistic_table.h"
 
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   const double before = MemoryMb("VmRSS");
-  rz47::TForm1 form;
+  rz47::MainWindow form;
   QElapsedTimer timer;
   timer.start();
   const std::clock_t cpuStart = std::clock();

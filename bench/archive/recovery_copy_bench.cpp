@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/safety_net.h"
 #include "realistic_table.h"
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir home;
   qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-  rz47::TForm1 form;
+  rz47::MainWindow form;
   rz47::bench::FillRealisticTable(form.Grid(), rows);
   rz47::SafetyNet net(form);
   form.show();

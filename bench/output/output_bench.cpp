@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <map>
 
-#include "output/qt/quick_report6.h"
+#include "output/qt/report_pages.h"
 #include "output/qt/report_preview.h"
 #include "output/report_lines.h"
 #include "output/workbook_export.h"
@@ -58,7 +58,7 @@ void OpenPreview(benchmark::State& state) {
   const GridData& grid = Table(static_cast<int>(state.range(0)));
   int pages = 0;
   for (auto _ : state) {
-    TQuickReport6 report(grid, testing::Cp("Архив измерений "), 0, CurrentLocalMoment());
+    ReportPages report(grid, testing::Cp("Архив измерений "), 0, CurrentLocalMoment());
     std::unique_ptr<QPrintPreviewDialog> dialog = CreateReportPreview(report, nullptr);
     dialog->show();
     QApplication::processEvents();

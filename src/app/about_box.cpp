@@ -45,37 +45,37 @@ TAboutBox::TAboutBox(QWidget* parent, const VersionResource* info, std::string_v
   setWindowIcon(ApplicationIcon());
   setFixedSize(Scaled(383), Scaled(443));
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setGeometry(ScaledRect(2, 2, 379, 439));
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel1->setLineWidth(2);
-  Panel1->setAutoFillBackground(true);
+  panel = new QFrame(this);
+  panel->setObjectName(QStringLiteral("panel"));
+  panel->setGeometry(ScaledRect(2, 2, 379, 439));
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setLineWidth(2);
+  panel->setAutoFillBackground(true);
 
-  ProgramIcon = MakeLabel(Panel1, "ProgramIcon", 8, 8);
+  ProgramIcon = MakeLabel(panel, "ProgramIcon", 8, 8);
   ProgramIcon->resize(Scaled(359), Scaled(241));
   ProgramIcon->setScaledContents(true);
   ProgramIcon->setPixmap(AboutLogo(QSize(359, 241)));
   ProgramIcon->setCursor(Qt::PointingHandCursor);
   ProgramIcon->setToolTip(QStringLiteral("Открыть сайт производителя"));
 
-  ProductName = MakeLabel(Panel1, "ProductName", 8, 256);
-  Version = MakeLabel(Panel1, "Version", 8, 272);
-  txtCopyright = MakeLabel(Panel1, "txtCopyright", 8, 288);
-  Comments = MakeLabel(Panel1, "Comments", 8, 304);
+  ProductName = MakeLabel(panel, "ProductName", 8, 256);
+  Version = MakeLabel(panel, "Version", 8, 272);
+  txtCopyright = MakeLabel(panel, "txtCopyright", 8, 288);
+  Comments = MakeLabel(panel, "Comments", 8, 304);
   Comments->setWordWrap(true);
-  Label1 = MakeLabel(Panel1, "Label1", 88, 304);
-  Label1->resize(Scaled(110), Scaled(48));
-  Label1->setWordWrap(true);
-  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Label1->setText(QString::fromUtf8(kPhones));
-  Label2 = MakeLabel(Panel1, "Label2", 184, 304);
+  phonesLabel = MakeLabel(panel, "phonesLabel", 88, 304);
+  phonesLabel->resize(Scaled(110), Scaled(48));
+  phonesLabel->setWordWrap(true);
+  phonesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  phonesLabel->setText(QString::fromUtf8(kPhones));
+  multichannelLabel = MakeLabel(panel, "multichannelLabel", 184, 304);
 
-  LabelWWW = MakeLabel(Panel1, "LabelWWW", 8, 352);
+  LabelWWW = MakeLabel(panel, "LabelWWW", 8, 352);
   LabelWWW->setText(QString::fromUtf8(kSupportWeb));
   StyleAsLink(LabelWWW);
   LabelWWW->setToolTip(QStringLiteral("Открыть сайт производителя"));
-  LabelEMail = MakeLabel(Panel1, "LabelEMail", 256, 352);
+  LabelEMail = MakeLabel(panel, "LabelEMail", 256, 352);
   LabelEMail->setText(QString::fromUtf8(kSupportMail));
   StyleAsLink(LabelEMail);
   LabelEMail->setToolTip(QStringLiteral("Написать письмо"));
@@ -92,9 +92,9 @@ TAboutBox::TAboutBox(QWidget* parent, const VersionResource* info, std::string_v
   Version->setText(QStringLiteral("Version"));
   txtCopyright->setText(QStringLiteral("Copyright"));
   Comments->setText(QStringLiteral("тел./факс."));
-  Label2->setText(QStringLiteral("(многоканальный)"));
+  multichannelLabel->setText(QStringLiteral("(многоканальный)"));
   FormCreate(info, buildDate);
-  for (QLabel* label : {ProductName, Version, txtCopyright, Comments, Label2, LabelWWW, LabelEMail}) {
+  for (QLabel* label : {ProductName, Version, txtCopyright, Comments, multichannelLabel, LabelWWW, LabelEMail}) {
     label->adjustSize();
   }
   FitLinks();
@@ -108,7 +108,7 @@ void TAboutBox::FitLinks() {
   // on one line, it moves below the web link, and the window grows to keep it whole.
   const int margin = Scaled(8);
   const int gap = Scaled(8);
-  int panelWidth = std::max(Panel1->width(), LabelEMail->width() + 2 * margin);
+  int panelWidth = std::max(panel->width(), LabelEMail->width() + 2 * margin);
   int mailLeft = panelWidth - margin - LabelEMail->width();
   int mailTop = LabelWWW->y();
   if (mailLeft < LabelWWW->geometry().right() + 1 + gap) {
@@ -116,10 +116,10 @@ void TAboutBox::FitLinks() {
     mailTop = LabelWWW->geometry().bottom() + 1 + Scaled(2);
   }
   LabelEMail->move(mailLeft, mailTop);
-  const int extraHeight = std::max(0, LabelEMail->geometry().bottom() + 1 + gap - OKButton->y() + Panel1->y());
-  Panel1->resize(panelWidth, Panel1->height() + extraHeight);
-  OKButton->move((panelWidth + 2 * Panel1->x() - OKButton->width()) / 2, OKButton->y() + extraHeight);
-  setFixedSize(panelWidth + 2 * Panel1->x(), height() + extraHeight);
+  const int extraHeight = std::max(0, LabelEMail->geometry().bottom() + 1 + gap - OKButton->y() + panel->y());
+  panel->resize(panelWidth, panel->height() + extraHeight);
+  OKButton->move((panelWidth + 2 * panel->x() - OKButton->width()) / 2, OKButton->y() + extraHeight);
+  setFixedSize(panelWidth + 2 * panel->x(), height() + extraHeight);
 }
 
 void TAboutBox::FormCreate(const VersionResource* info, std::string_view buildDate) {
@@ -129,7 +129,7 @@ void TAboutBox::FormCreate(const VersionResource* info, std::string_view buildDa
   Version->setText(ToQString(t.version));
   txtCopyright->setText(ToQString(t.copyright));
   Comments->setText(ToQString(t.comments));
-  Label2->setText(ToQString(t.label2));
+  multichannelLabel->setText(ToQString(t.label2));
 }
 
 void TAboutBox::LabelEMailClick() {

@@ -1,6 +1,6 @@
 // TAboutBox: the About window (product, version with build date, copyright, the
 // maker's lines and two links). Created, shown modally and destroyed by
-// TForm1::AboutClick.
+// MainWindow::AboutClick.
 #pragma once
 
 #include <QDialog>
@@ -28,7 +28,7 @@ class TAboutBox : public QDialog {
   void LabelEMailClick();
   void LabelWWWClick();
 
-  QFrame* Panel1 = nullptr;
+  QFrame* panel = nullptr;
   QLabel* ProgramIcon = nullptr;
   QLabel* ProductName = nullptr;
   QLabel* Version = nullptr;
@@ -37,8 +37,8 @@ class TAboutBox : public QDialog {
   QPushButton* OKButton = nullptr;
   QLabel* LabelEMail = nullptr;
   QLabel* LabelWWW = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
+  QLabel* phonesLabel = nullptr;
+  QLabel* multichannelLabel = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "app/safety_net.h"
 #include "device/session_registry.h"
@@ -19,7 +19,7 @@ AppSession::AppSession(const QStringList& args) {
   InstallQtSynchronizer();
   InstallQtMessageBoxes();
   InstallLinkBackend({});
-  form_ = std::make_unique<TForm1>();
+  form_ = std::make_unique<MainWindow>();
   safetyNet_ = std::make_unique<SafetyNet>(*form_);
   form_->safetyNet = safetyNet_.get();
   // The archive named on the command line is open before the window first shows.
@@ -28,7 +28,7 @@ AppSession::AppSession(const QStringList& args) {
   safetyNet_->OfferRecovery();
   // For tests of the whole program: a read from the gauge as soon as the loop runs.
   if (qEnvironmentVariableIsSet("RZ47_READ_ON_START")) {
-    QTimer::singleShot(0, form_.get(), [form = form_.get()] { form->Button1Click(); });
+    QTimer::singleShot(0, form_.get(), [form = form_.get()] { form->ReadFromDeviceClick(); });
   }
 }
 

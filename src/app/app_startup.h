@@ -10,18 +10,18 @@
 namespace rz47 {
 
 class SafetyNet;
-class TForm1;
+class MainWindow;
 
 class AppSession {
  public:
   explicit AppSession(const QStringList& args);
   ~AppSession();
 
-  TForm1& MainForm() { return *form_; }
+  MainWindow& MainForm() { return *form_; }
   SafetyNet& Net() { return *safetyNet_; }
 
  private:
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<MainWindow> form_;
   std::unique_ptr<SafetyNet> safetyNet_;
 };
 

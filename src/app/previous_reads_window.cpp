@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/safety_net_texts.h"
 #include "archive/file_commands.h"
 #include "platform/qt/qt_text.h"
@@ -130,7 +130,7 @@ void PreviousReadsWindow::OpenSelected() {
   accept();
 }
 
-void TForm1::PreviousReadsClick() {
+void MainWindow::PreviousReadsClick() {
   PreviousReadsWindow window(ReadsFolder(), RetentionRuleFile(), this);
   if (window.exec() != QDialog::Accepted || window.ChosenPath().empty()) return;
   // As File > Open (the save question first), but as a copy with no name: a later

@@ -3,7 +3,7 @@
 #include <QAbstractItemModel>
 #include <filesystem>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "app/safety_net_texts.h"
 #include "app/string_grid_view.h"
@@ -46,13 +46,13 @@ int AskRestoreOrDiscard(const std::string& question) {
 
 }  // namespace
 
-SafetyNet::SafetyNet(TForm1& form, Options options) : form_(form), options_(options), folder_(RecoveryFolderPath()) {
+SafetyNet::SafetyNet(MainWindow& form, Options options) : form_(form), options_(options), folder_(RecoveryFolderPath()) {
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, [this] {
     if (!WriteStep()) Schedule();
   });
   // Data cells and row numbers; the heading row (the horizontal header) is no data.
-  QAbstractItemModel* model = form_.StringGrid1->model();
+  QAbstractItemModel* model = form_.tableView->model();
   connect(model, &QAbstractItemModel::modelReset, this, &SafetyNet::TableChanged);
   connect(model, &QAbstractItemModel::dataChanged, this, &SafetyNet::TableChanged);
   connect(model, &QAbstractItemModel::layoutChanged, this, &SafetyNet::TableChanged);
@@ -177,7 +177,7 @@ bool SafetyNet::Restore(DeadRun& run, const std::string& bytes) {
   if (FileResult loaded = DecodeGrid(bytes, grid, run.copyPath); !loaded) return false;
   WriteHeadings(grid, LangIndex);
   ArchiveCount = static_cast<std::uint32_t>(grid.RowCount() - 1);
-  form_.StringGrid1->ApplyGridMetrics();
+  form_.tableView->ApplyGridMetrics();
   // A table no file holds: no name, so Save asks where; modified, so closing asks.
   DocumentState& document = form_.Document();
   document = DocumentState{};

@@ -23,7 +23,7 @@
 
 namespace rz47 {
 
-class TForm1;
+class MainWindow;
 
 class SafetyNet : public QObject {
   Q_OBJECT
@@ -32,8 +32,8 @@ class SafetyNet : public QObject {
     std::chrono::milliseconds writeInterval{3000};  // at most one copy this often
     std::chrono::milliseconds sliceBudget{5};       // the window's wait per slice, well inside a frame
   };
-  explicit SafetyNet(TForm1& form, Options options);
-  explicit SafetyNet(TForm1& form) : SafetyNet(form, Options{}) {}
+  explicit SafetyNet(MainWindow& form, Options options);
+  explicit SafetyNet(MainWindow& form) : SafetyNet(form, Options{}) {}
   // The normal end: this run's copy (with what is still being written) goes.
   ~SafetyNet() override;
 
@@ -59,7 +59,7 @@ class SafetyNet : public QObject {
   void ReportOnce(const std::string& utf8Message);
   bool Restore(DeadRun& run, const std::string& bytes);
 
-  TForm1& form_;
+  MainWindow& form_;
   Options options_;
   RecoveryFolder folder_;
   std::unique_ptr<RecoveryWriter> writer_;
@@ -75,13 +75,13 @@ class SafetyNet : public QObject {
 // file, so the window's safety net (when it has one) drops its recovery copy.
 class SafetyNetFileSystem final : public ArchiveFileSystem {
  public:
-  explicit SafetyNetFileSystem(TForm1& form) : form_(form) {}
+  explicit SafetyNetFileSystem(MainWindow& form) : form_(form) {}
   bool Exists(const std::string& path) const override { return disk_.Exists(path); }
   FileResult Save(const GridData& grid, const std::string& path) override;
   FileResult Load(GridData& grid, const std::string& path) override;
 
  private:
-  TForm1& form_;
+  MainWindow& form_;
   DiskFileSystem disk_;
 };
 

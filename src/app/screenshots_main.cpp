@@ -18,16 +18,16 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/about_box.h"
 #include "app/app_startup.h"
 #include "app/error_boundary.h"
-#include "device/forms/Unit2.h"
+#include "device/forms/progress_window.h"
 #include "device/forms/form_targets.h"
 #include "device/session_texts.h"
 #include "platform/text_pair.h"
-#include "tools/Unit5.h"
-#include "tools/Unit7.h"
+#include "tools/screenshot_window.h"
+#include "tools/materials_window.h"
 #include "tools/statistics_window.h"
 
 namespace {
@@ -58,11 +58,11 @@ void Save(QWidget& widget, const QDir& dir, const QString& name) {
 }
 
 // The progress window as a read shows it while it waits for the gauge.
-void SaveProgressWindow(rz47::TForm1& form, const QDir& dir, const QString& lang) {
-  rz47::TForm2 progress(&form);
+void SaveProgressWindow(rz47::MainWindow& form, const QDir& dir, const QString& lang) {
+  rz47::ProgressWindow progress(&form);
   progress.SetCaption(rz47::Text(rz47::texts::kStepTexts[0].title.value()));
-  progress.Label1->SetStatusText(rz47::Text(rz47::texts::kStatusTexts[3].label));
-  progress.CGauge1->SetProgress(40);
+  progress.statusLabel->SetStatusText(rz47::Text(rz47::texts::kStatusTexts[3].label));
+  progress.gauge->SetProgress(40);
   progress.show();
   Save(progress, dir, QStringLiteral("progress-%1.png").arg(lang));
 }
@@ -80,25 +80,25 @@ void WaitUntil(const std::function<bool()>& done, int limitMs = 20000) {
 }
 
 // The screenshot window after a read and the materials window after its read.
-void SaveToolWindows(rz47::TForm1& form, const QDir& dir, const QString& lang) {
+void SaveToolWindows(rz47::MainWindow& form, const QDir& dir, const QString& lang) {
   {
-    rz47::TForm5 screenshot(&form);
+    rz47::ScreenshotWindow screenshot(&form);
     screenshot.show();
-    screenshot.Button1Click();
-    WaitUntil([&] { return screenshot.Button1->isEnabled(); });
+    screenshot.UpdateClick();
+    WaitUntil([&] { return screenshot.updateButton->isEnabled(); });
     Save(screenshot, dir, QStringLiteral("screenshot-%1.png").arg(lang));
   }
   {
-    rz47::TForm7 materials(&form);
+    rz47::MaterialsWindow materials(&form);
     materials.show();
     materials.StartRead();
-    WaitUntil([&] { return materials.Button1->isEnabled(); });
+    WaitUntil([&] { return materials.writeToGaugeButton->isEnabled(); });
     Save(materials, dir, QStringLiteral("materials-%1.png").arg(lang));
   }
 }
 
 // The series statistics of the read table, with the chart of its first two series.
-void SaveStatisticsWindow(rz47::TForm1& form, const QDir& dir, const QString& lang) {
+void SaveStatisticsWindow(rz47::MainWindow& form, const QDir& dir, const QString& lang) {
   form.StatisticsClick();
   auto* window = form.findChild<rz47::StatisticsWindow*>();
   if (window == nullptr) return;
@@ -119,13 +119,13 @@ int main(int argc, char** argv) {
   QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
   dir.mkpath(QStringLiteral("."));
   rz47::AppSession session(app.arguments().mid(2));
-  rz47::TForm1& form = session.MainForm();
+  rz47::MainWindow& form = session.MainForm();
   QTimer::singleShot(300, [&] {
     // The table as a user sees it after "Read from device" (the progress window is
     // modal and closes itself when the read has ended).
-    form.Button1Click();
+    form.ReadFromDeviceClick();
     Save(form, dir, QStringLiteral("main-ru.png"));
-    form.Lang1Click();
+    form.EnglishClick();
     app.processEvents();
     Save(form, dir, QStringLiteral("main-en.png"));
     {
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
       app.processEvents();
       Save(about, dir, QStringLiteral("about-en.png"));
     }
-    form.Lang0Click();
+    form.RussianClick();
     {
       rz47::TAboutBox about(&form);
       about.show();
@@ -144,11 +144,11 @@ int main(int argc, char** argv) {
     SaveToolWindows(form, dir, QStringLiteral("ru"));
     SaveProgressWindow(form, dir, QStringLiteral("ru"));
     SaveStatisticsWindow(form, dir, QStringLiteral("ru"));
-    form.Lang1Click();
+    form.EnglishClick();
     SaveToolWindows(form, dir, QStringLiteral("en"));
     SaveProgressWindow(form, dir, QStringLiteral("en"));
     SaveStatisticsWindow(form, dir, QStringLiteral("en"));
-    form.Lang0Click();
+    form.RussianClick();
     app.quit();
   });
   app.exec();

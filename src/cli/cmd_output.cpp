@@ -10,7 +10,7 @@
 #include "app/main_texts.h"
 #include "archive/archive_file.h"
 #include "cli/commands.h"
-#include "output/qt/quick_report6.h"
+#include "output/qt/report_pages.h"
 #include "output/workbook_export.h"
 #include "platform/message_box.h"
 #include "table/columns.h"
@@ -144,7 +144,7 @@ int CmdReport(CliContext& ctx, const Args& args) {
   GridData grid;
   if (!LoadTable(grid, in, ctx.lang)) return kExitData;
   // As in the window, any table prints, an empty one as its heading line.
-  TQuickReport6 report(grid, Text(texts::kArchiveTitle, ctx.lang), ctx.lang, CurrentLocalMoment());
+  ReportPages report(grid, Text(texts::kArchiveTitle, ctx.lang), ctx.lang, CurrentLocalMoment());
   if (!report.PrintToPdf(QFile::decodeName(out.c_str()))) {
     PrintUtf8Line(out + ": cannot write the PDF file");
     return kExitData;

@@ -10,10 +10,10 @@
 #include <functional>
 #include <thread>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "device/bmtread_usb.h"
-#include "device/forms/Unit2.h"
+#include "device/forms/progress_window.h"
 #include "device/forms/form_targets.h"
 #include "device/link_state.h"
 #include "device/materials.h"
@@ -32,7 +32,7 @@ namespace rz47 {
 
 // What the progress window showed while the watcher looked at it.
 struct Seen {
-  QPointer<TForm2> form;
+  QPointer<ProgressWindow> form;
   QString title, label, button;
   int progress = -1;
 };
@@ -43,23 +43,23 @@ class DeviceReadTest : public QObject {
  private:
   // Calls `onTick` for the modal progress window every few milliseconds until it
   // returns true; the timer lives as long as the returned object.
-  static std::unique_ptr<QTimer> Watch(std::function<bool(TForm2&)> onTick) {
+  static std::unique_ptr<QTimer> Watch(std::function<bool(ProgressWindow&)> onTick) {
     auto timer = std::make_unique<QTimer>();
     timer->setInterval(2);
     QObject::connect(timer.get(), &QTimer::timeout, [t = timer.get(), onTick] {
-      auto* form = qobject_cast<TForm2*>(QApplication::activeModalWidget());
+      auto* form = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget());
       if (form != nullptr && onTick(*form)) t->stop();
     });
     timer->start();
     return timer;
   }
 
-  static void Record(TForm2& form, Seen& seen) {
+  static void Record(ProgressWindow& form, Seen& seen) {
     seen.form = &form;
     seen.title = form.windowTitle();
-    seen.label = form.Label1->text();
-    seen.button = form.Button1->text();
-    seen.progress = form.CGauge1->Progress();
+    seen.label = form.statusLabel->text();
+    seen.button = form.cancelButton->text();
+    seen.progress = form.gauge->Progress();
   }
 
   // Lets the GUI thread run the worker's hand-overs until the session has ended.
@@ -93,25 +93,25 @@ class DeviceReadTest : public QObject {
 
   void readFillsTheTableThenTheWindowCloses() {
     SetLinkBackend(std::make_shared<sim::SimulatedBackend>(sim::MakeDemoGaugeModel()));
-    TForm1 form;
+    MainWindow form;
     Seen seen;
-    auto watcher = Watch([&](TForm2& f) {
+    auto watcher = Watch([&](ProgressWindow& f) {
       Record(f, seen);
       return false;
     });
-    form.Button1Click();
+    form.ReadFromDeviceClick();
     FinishSession();
     QVERIFY(seen.form);
     QVERIFY(!seen.form->isVisible());
-    QCOMPARE(seen.form->Label1->text(), QStringLiteral("Готово"));
-    QVERIFY(seen.form->CGauge1->isHidden());
+    QCOMPARE(seen.form->statusLabel->text(), QStringLiteral("Готово"));
+    QVERIFY(seen.form->gauge->isHidden());
     QCOMPARE(form.Grid().RowCount(), 301);
     QCOMPARE(ArchiveCount, 300u);
     QCOMPARE(NeedMaterials.load(), 0);
     QVERIFY(!form.Document().modified);
     QCOMPARE(form.Grid().CellString(0, 300), std::string("300"));
     // The same archive again appends nothing.
-    form.Button1Click();
+    form.ReadFromDeviceClick();
     FinishSession();
     QCOMPARE(form.Grid().RowCount(), 301);
   }
@@ -131,16 +131,16 @@ class DeviceReadTest : public QObject {
     auto gauge = std::make_shared<test::FakeGauge>();
     gauge->descriptions.clear();
     SetLinkBackend(gauge);
-    TForm1 form;
-    if (lang == 1) form.Lang1Click();
+    MainWindow form;
+    if (lang == 1) form.EnglishClick();
     Seen seen;
-    auto watcher = Watch([&](TForm2& f) {
-      if (f.windowTitle() != title || f.Label1->text() != label) return false;
+    auto watcher = Watch([&](ProgressWindow& f) {
+      if (f.windowTitle() != title || f.statusLabel->text() != label) return false;
       Record(f, seen);
-      f.Button1->click();
+      f.cancelButton->click();
       return true;
     });
-    form.Button1Click();  // returns once the worker has closed the window
+    form.ReadFromDeviceClick();  // returns once the worker has closed the window
     FinishSession();
     QCOMPARE(seen.title, title);
     QCOMPARE(seen.label, label);
@@ -166,14 +166,14 @@ class DeviceReadTest : public QObject {
     auto gauge = std::make_shared<test::FakeGauge>();
     gauge->descriptions.clear();
     SetLinkBackend(gauge);
-    TForm1 form;
-    auto watcher = Watch([&](TForm2& f) {
-      if (f.Label1->text() != QStringLiteral("Проверьте подключение")) return false;
+    MainWindow form;
+    auto watcher = Watch([&](ProgressWindow& f) {
+      if (f.statusLabel->text() != QStringLiteral("Проверьте подключение")) return false;
       if (byEscape) QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
       else f.windowHandle()->close();
       return true;
     });
-    form.Button1Click();  // returns once the window is closed
+    form.ReadFromDeviceClick();  // returns once the window is closed
     QTRY_VERIFY_WITH_TIMEOUT(!SessionRunning(), 10000);
     QCOMPARE(LinkCancel.load(), 0);
     QCOMPARE(gauge->CountCalls("Open"), 0);
@@ -184,12 +184,12 @@ class DeviceReadTest : public QObject {
       return 1;
     });
     bool secondWindow = false;
-    auto canceller = Watch([&](TForm2& f) {
+    auto canceller = Watch([&](ProgressWindow& f) {
       secondWindow = true;
-      f.Button1Click();
+      f.CancelClick();
       return true;
     });
-    form.Button1Click();
+    form.ReadFromDeviceClick();
     FinishSession();
     SetMessageBoxAnswerer([](const MessageBoxRecord&) { return 1; });
     QCOMPARE(boxes, QStringList{});
@@ -208,14 +208,14 @@ class DeviceReadTest : public QObject {
     };
     SetLinkBackend(gauge);
     NeedMaterials = 0;  // so "Data Read" names the archive step
-    TForm1 form;
-    auto watcher = Watch([&](TForm2& f) {
+    MainWindow form;
+    auto watcher = Watch([&](ProgressWindow& f) {
       if (f.windowTitle() != QStringLiteral("Чтение данных")) return false;
       f.close();
       windowClosed = true;
       return true;
     });
-    form.Button1Click();
+    form.ReadFromDeviceClick();
     QVERIFY(windowClosed);
     FinishSession();
     QCOMPARE(form.Grid().RowCount(), 4);
@@ -227,19 +227,19 @@ class DeviceReadTest : public QObject {
     auto gauge = std::make_shared<test::FakeGauge>();
     gauge->descriptions.clear();
     SetLinkBackend(gauge);
-    TForm1 form;
-    auto watcher = Watch([&](TForm2& f) {
+    MainWindow form;
+    auto watcher = Watch([&](ProgressWindow& f) {
       f.close();  // the close box: the worker keeps searching
       return true;
     });
-    form.Button1Click();
+    form.ReadFromDeviceClick();
     QVERIFY(SessionRunning());
     std::vector<MessageBoxRecord> boxes;
     SetMessageBoxAnswerer([&](const MessageBoxRecord& r) {
       boxes.push_back(r);
       return 1;
     });
-    form.Button1Click();
+    form.ReadFromDeviceClick();
     SetMessageBoxAnswerer([](const MessageBoxRecord&) { return 1; });
     QCOMPARE(boxes.size(), std::size_t{1});
     QCOMPARE(boxes[0].text, QStringLiteral("Прибор занят другой операцией"));
@@ -253,12 +253,12 @@ class DeviceReadTest : public QObject {
     SetLinkBackend(gauge);
     std::shared_ptr<BMTreadUSB> worker;
     {
-      TForm1 form;
-      auto watcher = Watch([&](TForm2& f) {
+      MainWindow form;
+      auto watcher = Watch([&](ProgressWindow& f) {
         f.close();
         return true;
       });
-      form.Button1Click();
+      form.ReadFromDeviceClick();
       worker = CurrentSession();
       QVERIFY(SessionRunning());
     }
@@ -296,18 +296,18 @@ class DeviceReadTest : public QObject {
   }
 
   void progressWindowControls() {
-    TForm2 form;
+    ProgressWindow form;
     QCOMPARE(form.windowTitle(), QString());
-    QCOMPARE(form.Button1->text(), QStringLiteral("Отмена"));
-    QVERIFY(form.CGauge1->isTextVisible());
-    form.CGauge1->SetProgress(37);
-    QCOMPARE(form.CGauge1->text(), QStringLiteral("37%"));
+    QCOMPARE(form.cancelButton->text(), QStringLiteral("Отмена"));
+    QVERIFY(form.gauge->isTextVisible());
+    form.gauge->SetProgress(37);
+    QCOMPARE(form.gauge->text(), QStringLiteral("37%"));
     LinkCancel = 0;
     form.SetStep(StepArchive);  // the gauge is talking: closing only hides the window
     form.show();
     form.close();  // the close box
     QCOMPARE(LinkCancel.load(), 0);
-    form.Button1->click();
+    form.cancelButton->click();
     QCOMPARE(LinkCancel.load(), 1);
     LinkCancel = 0;
   }

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "archive/archive_file.h"
 #include "files_modal_driver.h"
@@ -57,7 +57,7 @@ class FilesFormTest : public QObject {
   QString Path(const QString& name) const { return dir_.path() + "/" + name; }
 
   // A shown window with a changed table named Wall.rz4 in the temporary folder.
-  void PrepareChangedWall(TForm1& form, int rows = 3) {
+  void PrepareChangedWall(MainWindow& form, int rows = 3) {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     FillTable(form.Grid(), rows);
@@ -86,7 +86,7 @@ class FilesFormTest : public QObject {
     QFETCH(int, answer);
     QFETCH(bool, staysOpen);
     QFETCH(bool, written);
-    TForm1 form;
+    MainWindow form;
     PrepareChangedWall(form);
     ModalDriver driver;
     const ModalDriver::Step steps[] = {ModalDriver::Press(QMessageBox::Cancel), ModalDriver::Escape(),
@@ -112,7 +112,7 @@ class FilesFormTest : public QObject {
   void cancelledQuestionStopsNewAndOpen() {
     QFETCH(bool, open);
     QFETCH(bool, escape);
-    TForm1 form;
+    MainWindow form;
     PrepareChangedWall(form);
     ModalDriver driver;
     driver.Then(escape ? ModalDriver::Escape() : ModalDriver::Press(QMessageBox::Cancel));
@@ -128,7 +128,7 @@ class FilesFormTest : public QObject {
 
   void openAsksFirstThenReplacesTheTable() {
     WriteArchive(Path("Other.rz4"), 5);
-    TForm1 form;
+    MainWindow form;
     PrepareChangedWall(form);
     ModalDriver driver;
     driver.Then(ModalDriver::Press(QMessageBox::No));
@@ -147,7 +147,7 @@ class FilesFormTest : public QObject {
   void saveAsConfirmsBeforeReplacingAFile() {
     WriteArchive(Path("Old.rz4"), 1);
     const QByteArray oldBytes = ReadAll(Path("Old.rz4"));
-    TForm1 form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     FillTable(form.Grid(), 3);  // read from the gauge: neither named nor modified
@@ -176,7 +176,7 @@ class FilesFormTest : public QObject {
   }
 
   void saveOfANamelessTableGoesThroughTheDialog() {
-    TForm1 form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     FillTable(form.Grid(), 2);
@@ -191,7 +191,7 @@ class FilesFormTest : public QObject {
   }
 
   void aFailedSaveIsReportedAndKeepsTheTitle() {
-    TForm1 form;
+    MainWindow form;
     PrepareChangedWall(form);
     form.Document().archiveFolder = FromQString(Path("gone"));
     ModalDriver driver;
@@ -215,11 +215,11 @@ class FilesFormTest : public QObject {
 
   void commandLineArgumentsAreJoinedIntoOnePath() {
     WriteArchive(Path("My Wall.rz4"), 2);
-    TForm1 form;
+    MainWindow form;
     form.OpenFromCommandLine({Path("My"), "Wall.rz4"});
     QCOMPARE(form.windowTitle(), QStringLiteral("РЗ-4.7 - My Wall.rz4"));
     QCOMPARE(form.Grid().RowCount(), 3);
-    QCOMPARE(form.OpenDialog1->selectedFiles().value(0), Path("My Wall.rz4"));
+    QCOMPARE(form.openDialog->selectedFiles().value(0), Path("My Wall.rz4"));
   }
 };
 

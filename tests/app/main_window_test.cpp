@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/desktop_open.h"
 #include "app/message_boxes.h"
 #include "app/string_grid_view.h"
@@ -24,16 +24,16 @@ class MainWindowTest : public QObject {
 
  private:
   // Every caption SetLang writes, read back from the window.
-  static QStringList Captions(TForm1& f) {
+  static QStringList Captions(MainWindow& f) {
     return {f.File->title(),        f.New->text(),        f.Open->text(),       f.Save->text(),
-            f.SaveAs->text(),       f.SaveDialog2->windowTitle(), f.SaveExel->text(),
-            f.SaveDialog1->windowTitle(), f.Print->text(), f.Exit->text(),     f.Edit->title(),
-            f.Copy1->text(),        f.Copy2->text(),      f.ScreenShot->text(), f.Help->title(),
-            f.Contents->text(),     f.About->text(),      f.Button1->text(),    f.Button3->text(),
+            f.SaveAs->text(),       f.saveDialog->windowTitle(), f.exportAction->text(),
+            f.exportDialog->windowTitle(), f.Print->text(), f.Exit->text(),     f.Edit->title(),
+            f.copyTableAction->text(),        f.copySelectionAction->text(),      f.ScreenShot->text(), f.Help->title(),
+            f.Contents->text(),     f.About->text(),      f.readFromDeviceButton->text(),    f.materialsButton->text(),
             f.Delete->text()};
   }
 
-  static QStringList Headings(TForm1& f) {
+  static QStringList Headings(MainWindow& f) {
     QStringList headings;
     for (int col = 0; col < f.Grid().ColCount(); ++col) headings << ToQString(f.Grid().Cell(col, 0));
     return headings;
@@ -41,7 +41,7 @@ class MainWindowTest : public QObject {
 
  private slots:
   void startState() {
-    TForm1 form;
+    MainWindow form;
     QCOMPARE(form.windowTitle(), QStringLiteral("РЗ-4.7"));
     QVERIFY(form.Lang0->isChecked());
     QVERIFY(!form.Lang1->isChecked());
@@ -51,17 +51,17 @@ class MainWindowTest : public QObject {
     QCOMPARE(Headings(form), (QStringList{"№", "Время", "Дата", "Серия", "Номер", "Материал",
                                           "Толщина, мм", "Скорость звука, м/с"}));
     QCOMPARE(form.StatusText(), QString());
-    QCOMPARE(form.Language1->title(), QStringLiteral("Language(Язык)"));
+    QCOMPARE(form.languageMenu->title(), QStringLiteral("Language(Язык)"));
     QCOMPARE(form.Lang0->text(), QStringLiteral("русский"));
     QCOMPARE(form.Lang1->text(), QStringLiteral("english"));
     // The model shows 8 data rows and 7 data columns beside the fixed row and column.
-    QCOMPARE(form.StringGrid1->model()->rowCount(), 8);
-    QCOMPARE(form.StringGrid1->model()->columnCount(), 7);
-    QCOMPARE(form.StringGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Время"));
+    QCOMPARE(form.tableView->model()->rowCount(), 8);
+    QCOMPARE(form.tableView->model()->columnCount(), 7);
+    QCOMPARE(form.tableView->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Время"));
   }
 
   void languageSwitchRelabelsEverything() {
-    TForm1 form;
+    MainWindow form;
     const QStringList russian{"Файл", "Создать", "Открыть", "Сохранить", "Сохранить как...",
                               "Сохранить как...", "Экспорт в Exel", "Экспорт в Exel", "Печать", "Выход",
                               "Правка", "Копировать таблицу в буфер", "Копировать выделенное в буфер(Ctrl+C)",
@@ -84,7 +84,7 @@ class MainWindowTest : public QObject {
     // Data rows keep the language they were filled in.
     QCOMPARE(ToQString(form.Grid().Cell(5, 1)), QStringLiteral("Кирпич"));
     // The language menu's own captions never change.
-    QCOMPARE(form.Language1->title(), QStringLiteral("Language(Язык)"));
+    QCOMPARE(form.languageMenu->title(), QStringLiteral("Language(Язык)"));
     form.Lang0->trigger();
     QCOMPARE(Captions(form), russian);
     QCOMPARE(ButtonTexts.Yes, Text(TextPair{"Да", "Yes"}, 0));
@@ -115,10 +115,10 @@ class MainWindowTest : public QObject {
     QFETCH(bool, modified);
     QFETCH(QString, name);
     QFETCH(QString, title);
-    TForm1 form;
+    MainWindow form;
     form.Document() = DocumentState{"/data", FromQString(name), named, modified};
-    if (lang == 1) form.Lang1Click();
-    else form.Lang0Click();
+    if (lang == 1) form.EnglishClick();
+    else form.RussianClick();
     QCOMPARE(form.windowTitle(), title);
   }
 
@@ -145,14 +145,14 @@ class MainWindowTest : public QObject {
     }
     const QString previousFolder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));
-    TForm1 form;
-    if (lang == 1) form.Lang1Click();
+    MainWindow form;
+    if (lang == 1) form.EnglishClick();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QList<QUrl> opened;
     UrlOpener previous = SetUrlOpener([&](const QUrl& url) { opened << url; });
-    form.StringGrid1->setFocus();
-    QTest::keyClick(form.StringGrid1, Qt::Key_F1);
+    form.tableView->setFocus();
+    QTest::keyClick(form.tableView, Qt::Key_F1);
     form.Contents->trigger();
     SetUrlOpener(previous);
     QDir::setCurrent(previousFolder);
@@ -173,23 +173,23 @@ class MainWindowTest : public QObject {
   }
 
   void archiveDialogsOfferTheArchiveTypes() {
-    TForm1 form;
+    MainWindow form;
     const QStringList filters{"RZ-4.7 (*.rz4)", "All Files (*.*)"};
-    QCOMPARE(form.OpenDialog1->nameFilters(), filters);
-    QCOMPARE(form.SaveDialog2->nameFilters(), filters);
-    QCOMPARE(form.SaveDialog2->defaultSuffix(), QStringLiteral("rz4"));
-    QCOMPARE(form.SaveDialog2->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(form.openDialog->nameFilters(), filters);
+    QCOMPARE(form.saveDialog->nameFilters(), filters);
+    QCOMPARE(form.saveDialog->defaultSuffix(), QStringLiteral("rz4"));
+    QCOMPARE(form.saveDialog->acceptMode(), QFileDialog::AcceptSave);
   }
 
   void millionRowTableIsCheapToShow() {
-    TForm1 form;
+    MainWindow form;
     form.Grid().SetRowCount(1'000'001);
     form.Grid().SetCell(0, 1'000'000, "1000000");
-    QCOMPARE(form.StringGrid1->model()->rowCount(), 1'000'000);
-    QCOMPARE(form.StringGrid1->model()->headerData(999'999, Qt::Vertical).toString(), QStringLiteral("1000000"));
+    QCOMPARE(form.tableView->model()->rowCount(), 1'000'000);
+    QCOMPARE(form.tableView->model()->headerData(999'999, Qt::Vertical).toString(), QStringLiteral("1000000"));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.StringGrid1->scrollToBottom();
+    form.tableView->scrollToBottom();
     QTest::qWait(10);
   }
 };

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "files_modal_driver.h"
 #include "platform/qt/qt_text.h"
@@ -108,7 +108,7 @@ class OutputExportTest : public QObject {
   void init() { boxes_.clear(); }
 
   void dialogOffersTheFirstNameAndTypes() {
-    TForm1 form;
+    MainWindow form;
     ModalDriver driver;
     QStringList filters, selected;
     QString title, filter;
@@ -122,7 +122,7 @@ class OutputExportTest : public QObject {
       confirmsOverwrite = !d->testOption(QFileDialog::DontConfirmOverwrite);
       d->reject();
     });
-    form.SaveExelClick();
+    form.ExportClick();
     QVERIFY(StepsTaken(driver));
     QCOMPARE(title, QStringLiteral("Экспорт в Exel"));
     QCOMPARE(filters, (QStringList{"Exel 2003 (*.xls)", "Exel 2007 (*.xlsx)", "All Files (*.*)"}));
@@ -137,7 +137,7 @@ class OutputExportTest : public QObject {
   void dialogsStartInTheArchiveFolder() {
     QTemporaryDir archives;
     QVERIFY(archives.isValid());
-    TForm1 form;
+    MainWindow form;
     form.Document() = DocumentState{FromQString(archives.path()), "Wall.rz4", true, false};
     QStringList folders;
     auto seeFolder = [&](QWidget* w) {
@@ -147,10 +147,10 @@ class OutputExportTest : public QObject {
     };
     ModalDriver driver;
     driver.Then(seeFolder);
-    form.SaveExelClick();
+    form.ExportClick();
     QVERIFY(StepsTaken(driver));
     driver.Then(seeFolder);
-    form.Action1Execute();
+    form.OpenClick();
     QVERIFY(StepsTaken(driver));
     const QString expected = QDir(archives.path()).canonicalPath();
     QCOMPARE(folders, (QStringList{expected, expected}));
@@ -158,10 +158,10 @@ class OutputExportTest : public QObject {
   }
 
   void emptyTableIsRefusedAfterTheDialog() {
-    TForm1 form;
+    MainWindow form;
     ModalDriver driver;
     driver.Then(ModalDriver::Choose(Path("empty.xlsx")));
-    form.SaveExelClick();
+    form.ExportClick();
     QVERIFY(StepsTaken(driver));
     QCOMPARE(boxes_.size(), 1);
     QCOMPARE(boxes_[0].text, QStringLiteral("Архив не считан!"));
@@ -185,8 +185,8 @@ class OutputExportTest : public QObject {
     QTest::newRow("bare under 2007") << "plain" << 2 << 10 << "plain.xlsx" << xlsx;
     QTest::newRow("bare under all files") << "plain" << 3 << 10 << "plain" << xlsx;
     // Past the quiet limit the export runs on a worker behind a progress window.
-    QTest::newRow("large xlsx") << "big.xlsx" << 2 << TForm1::kQuietExportRows + 1 << "big.xlsx" << xlsx;
-    QTest::newRow("large xls") << "big.xls" << 1 << TForm1::kQuietExportRows + 1 << "big.xls" << xls;
+    QTest::newRow("large xlsx") << "big.xlsx" << 2 << MainWindow::kQuietExportRows + 1 << "big.xlsx" << xlsx;
+    QTest::newRow("large xls") << "big.xls" << 1 << MainWindow::kQuietExportRows + 1 << "big.xls" << xls;
   }
   void exportWritesTheWorkbookAndForgetsTheName() {
     QFETCH(QString, typed);
@@ -194,11 +194,11 @@ class OutputExportTest : public QObject {
     QFETCH(int, rows);
     QFETCH(QString, name);
     QFETCH(QByteArray, magic);
-    TForm1 form;
+    MainWindow form;
     FillTable(form.Grid(), rows);
     {
       ExportDialogDriver exportDriver(Path(typed), type);
-      form.SaveExelClick();
+      form.ExportClick();
       QVERIFY(exportDriver.chosen);
       QCOMPARE(exportDriver.unexpected, QStringList());
     }
@@ -208,8 +208,8 @@ class OutputExportTest : public QObject {
     QCOMPARE(boxes_[0].caption, QStringLiteral("Экспорт в Exel"));
     QCOMPARE(boxes_[0].flags, 0x40u);
     QCOMPARE(Head(Path(name)), magic);
-    QCOMPARE(form.SaveDialog1State().fileName, std::string());
-    QCOMPARE(form.SaveDialog1State().type, type);
+    QCOMPARE(form.ExportChoice().fileName, std::string());
+    QCOMPARE(form.ExportChoice().type, type);
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     QFile::remove(Path(name));
 
@@ -223,19 +223,19 @@ class OutputExportTest : public QObject {
       filter = d->selectedNameFilter();
       d->reject();
     });
-    form.SaveExelClick();
+    form.ExportClick();
     QVERIFY(StepsTaken(driver));
-    QCOMPARE(filter, form.SaveDialog1->nameFilters().value(type - 1));
+    QCOMPARE(filter, form.exportDialog->nameFilters().value(type - 1));
     QCOMPARE(shownName, QString());
   }
 
   void failedExportIsReportedAndKeepsTheName() {
-    TForm1 form;
+    MainWindow form;
     FillTable(form.Grid(), 3);
     form.Grid().SetCell(5, 2, std::string(40000, 'x'));  // more than a workbook cell holds
     ModalDriver driver;
     driver.Then(ModalDriver::Choose(Path("fail.xls")));
-    form.SaveExelClick();
+    form.ExportClick();
     QVERIFY(StepsTaken(driver));
     QCOMPARE(boxes_.size(), 1);
     // The known cause on a second line, naming the file.
@@ -246,16 +246,16 @@ class OutputExportTest : public QObject {
     QCOMPARE(boxes_[0].caption, QStringLiteral("Внимание"));
     QCOMPARE(boxes_[0].flags, 0x10u);
     QVERIFY(!QFile::exists(Path("fail.xls")));
-    QCOMPARE(QString::fromStdString(form.SaveDialog1State().fileName), Path("fail.xls"));
+    QCOMPARE(QString::fromStdString(form.ExportChoice().fileName), Path("fail.xls"));
 
     // In English, and the next dialog offers the failed name again.
-    form.Lang1Click();
+    form.EnglishClick();
     QString offered;
     driver.Then([&](QWidget* w) {
       offered = qobject_cast<QFileDialog*>(w)->selectedFiles().value(0);
       ModalDriver::Choose(Path("fail.xls"))(w);
     });
-    form.SaveExelClick();
+    form.ExportClick();
     QVERIFY(StepsTaken(driver));
     QCOMPARE(offered, Path("fail.xls"));
     QCOMPARE(boxes_.size(), 2);
@@ -276,7 +276,7 @@ class OutputExportTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(int, type);
     QFETCH(QString, stored);
-    TForm1 form;
+    MainWindow form;
     ModalDriver driver;
     QString shownAfter;
     driver.Then([&](QWidget* w) {
@@ -290,11 +290,11 @@ class OutputExportTest : public QObject {
       shownAfter = edit->text();
       d->reject();
     });
-    form.SaveExelClick();
+    form.ExportClick();
     QVERIFY(StepsTaken(driver));
     const QString expected = stored.isEmpty() ? QStringLiteral("Arhive.xlsx") : Path(stored);
-    QCOMPARE(QString::fromStdString(form.SaveDialog1State().fileName), expected);
-    QCOMPARE(form.SaveDialog1State().type, 1);
+    QCOMPARE(QString::fromStdString(form.ExportChoice().fileName), expected);
+    QCOMPARE(form.ExportChoice().type, 1);
     QCOMPARE(shownAfter, typed);  // the shown name stays as typed
   }
 
@@ -307,8 +307,8 @@ class OutputExportTest : public QObject {
   void printShowsAMaximisedPreview() {
     QFETCH(int, lang);
     QFETCH(QString, title);
-    TForm1 form;
-    if (lang == 1) form.Lang1Click();
+    MainWindow form;
+    if (lang == 1) form.EnglishClick();
     FillTable(form.Grid(), 100);  // 101 body lines: two pages
     ModalDriver driver;
     QString seenTitle;

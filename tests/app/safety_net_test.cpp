@@ -21,7 +21,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/app_startup.h"
 #include "app/message_boxes.h"
 #include "app/previous_reads_window.h"
@@ -70,8 +70,8 @@ sim::GaugeModel LaterGauge() {
 std::string RowsOfARead(const sim::GaugeModel& model) {
   InstallQtSynchronizer();  // an earlier session's end shut it down
   SetLinkBackend(std::make_shared<sim::SimulatedBackend>(model));
-  TForm1 form;
-  form.Button1Click();
+  MainWindow form;
+  form.ReadFromDeviceClick();
   while (SessionRunning()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   return EncodeGrid(form.Grid());
 }
@@ -151,7 +151,7 @@ class SafetyNetTest : public QObject {
 
     {
       AppSession session({});
-      TForm1& form = session.MainForm();
+      MainWindow& form = session.MainForm();
       QCOMPARE(boxes_.size(), 1);
       QVERIFY2(boxes_[0].text.contains(QStringLiteral("(строк: 300)")), qPrintable(boxes_[0].text));
       QCOMPARE(boxes_[0].buttonCaptions, (QStringList{QStringLiteral("Восстановить"), QStringLiteral("Удалить")}));
@@ -189,15 +189,15 @@ class SafetyNetTest : public QObject {
 
   void twoReadsAreKeptWithEveryRowEachReturned() {
     AppSession session({});  // regional settings as the program has them
-    TForm1& form = session.MainForm();
+    MainWindow& form = session.MainForm();
     const std::string firstRows = RowsOfARead(sim::MakeDemoGaugeModel());
     const std::string secondRows = RowsOfARead(LaterGauge());
     QVERIFY(firstRows != secondRows);
     SetLinkBackend(std::make_shared<sim::SimulatedBackend>(sim::MakeDemoGaugeModel()));
-    form.Button1Click();
+    form.ReadFromDeviceClick();
     FinishSession();
     SetLinkBackend(std::make_shared<sim::SimulatedBackend>(LaterGauge()));
-    form.Button1Click();
+    form.ReadFromDeviceClick();
     FinishSession();
     QCOMPARE(form.Grid().RowCount(), 321);                           // the merge added the 20 new records
     const std::vector<KeptRead> reads = ListKeptReads(ReadsPath());  // newest first
@@ -209,9 +209,9 @@ class SafetyNetTest : public QObject {
 
   void theCopyFollowsTheTableAndGoesWhenTheTableIsInAFile() {
     AppSession session({});
-    TForm1& form = session.MainForm();
+    MainWindow& form = session.MainForm();
     SafetyNet& net = session.Net();
-    form.Button1Click();
+    form.ReadFromDeviceClick();
     FinishSession();
     WriteAll(net);
     QCOMPARE(BytesOf(net.OwnCopyPath()), EncodeGrid(form.Grid()));
@@ -221,7 +221,7 @@ class SafetyNetTest : public QObject {
     QCOMPARE(BytesOf(net.OwnCopyPath()), EncodeGrid(form.Grid()));
     // Heading texts are no data: a language switch writes no copy.
     fs::remove(net.OwnCopyPath());
-    form.Lang1Click();
+    form.EnglishClick();
     WriteAll(net);
     QVERIFY(!fs::exists(net.OwnCopyPath()));
     form.Grid().SetCell(6, 8, "1,11");
@@ -240,10 +240,10 @@ class SafetyNetTest : public QObject {
     fs::create_directories(home_->path().toStdString() + "/data");
     std::ofstream(DataFolderPath()) << "a file where the folder should be";
     AppSession session({});
-    TForm1& form = session.MainForm();
+    MainWindow& form = session.MainForm();
     for (int read = 0; read < 2; ++read) {
       SetLinkBackend(std::make_shared<sim::SimulatedBackend>(read == 0 ? sim::MakeDemoGaugeModel() : LaterGauge()));
-      form.Button1Click();
+      form.ReadFromDeviceClick();
       FinishSession();
       for (int change = 0; change < 3; ++change) {
         form.Grid().SetCell(6, 1 + change, "1,00");
@@ -267,14 +267,14 @@ class SafetyNetTest : public QObject {
 
   void previousReadsWindowListsAppliesTheRuleAndOpens() {
     AppSession session({});
-    TForm1& form = session.MainForm();
+    MainWindow& form = session.MainForm();
     for (const sim::GaugeModel& model : {sim::MakeDemoGaugeModel(), LaterGauge()}) {
       SetLinkBackend(std::make_shared<sim::SimulatedBackend>(model));
-      form.Button1Click();
+      form.ReadFromDeviceClick();
       FinishSession();
     }
     QCOMPARE(form.PreviousReads->text(), QStringLiteral("Прочитанные архивы"));
-    form.Lang1Click();
+    form.EnglishClick();
     QCOMPARE(form.PreviousReads->text(), QStringLiteral("Previous reads"));
 
     QStringList rows;

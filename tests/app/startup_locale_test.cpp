@@ -10,7 +10,7 @@
 #include <clocale>
 #include <cstdio>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/app_startup.h"
 #include "app/message_boxes.h"
 #include "files_modal_driver.h"
@@ -47,7 +47,7 @@ class StartupLocaleTest : public QObject {
 
   void workbookFromTheWindowHasNoDecimalComma() {
     AppSession session({});
-    TForm1& form = session.MainForm();
+    MainWindow& form = session.MainForm();
     GridData& grid = form.Grid();
     grid.SetRowCount(4);
     for (int row = 1; row <= 3; ++row) {
@@ -58,7 +58,7 @@ class StartupLocaleTest : public QObject {
     const QString path = dir.path() + "/ru.xlsx";
     ModalDriver driver;
     driver.Then(ModalDriver::Choose(path));
-    form.SaveExelClick();
+    form.ExportClick();
     QTRY_VERIFY(driver.AllStepsTaken());
     const std::vector<std::string> numbers = rz47::testing::ReadXlsxPackageNumbers(path.toStdString());
     QVERIFY(!numbers.empty());
@@ -75,7 +75,7 @@ class StartupLocaleTest : public QObject {
 
   void qtDialogsFollowTheLanguageMenu() {
     AppSession session({});
-    TForm1& form = session.MainForm();
+    MainWindow& form = session.MainForm();
     // The window starts in Russian.
     QCOMPARE(CancelButtonText(), QStringLiteral("Отмена"));
     QVERIFY(QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QToolTip>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "app/string_grid_view.h"
 #include "device/link_state.h"
@@ -53,8 +53,8 @@ class TableFitTest : public QObject {
   std::shared_ptr<LinkBackend> previousBackend_;
 
   // A window holding the demo archive as "Read from device" fills it.
-  void ReadDemo(TForm1& form) {
-    form.Button1Click();
+  void ReadDemo(MainWindow& form) {
+    form.ReadFromDeviceClick();
     FinishSession();
     QCOMPARE(form.Grid().RowCount(), 301);
   }
@@ -98,17 +98,17 @@ class TableFitTest : public QObject {
     QFETCH(char, decimal);
     QFETCH(int, fontPixels);
     SetFormatSettings(MakeFormatSettings(datePattern.toStdString(), decimal));
-    TForm1 form;
+    MainWindow form;
     if (fontPixels > 0) {
       QFont font = form.font();
       font.setPixelSize(fontPixels);
       form.setFont(font);
     }
-    if (lang == 1) form.Lang1Click();
+    if (lang == 1) form.EnglishClick();
     ReadDemo(form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    StringGridView& view = *form.StringGrid1;
+    StringGridView& view = *form.tableView;
     // One font for the table, its headings and the menus.
     QCOMPARE(view.font(), form.File->font());
     QCOMPARE(view.horizontalHeader()->font(), view.font());
@@ -138,29 +138,29 @@ class TableFitTest : public QObject {
     // Nothing hides the buttons' lower edges; a window opened with its font shows every
     // column (a font changed later may need the scroll bar).
     if (fontPixels == 0) QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
-    QVERIFY(view.geometry().top() >= form.Button1->geometry().bottom());
-    QVERIFY(view.geometry().top() >= form.Button3->geometry().bottom());
+    QVERIFY(view.geometry().top() >= form.readFromDeviceButton->geometry().bottom());
+    QVERIFY(view.geometry().top() >= form.materialsButton->geometry().bottom());
   }
 
   void theLastColumnTakesAWiderWindowsRoom() {
-    TForm1 form;
+    MainWindow form;
     ReadDemo(form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QHeaderView* headings = form.StringGrid1->horizontalHeader();
+    QHeaderView* headings = form.tableView->horizontalHeader();
     const int last = headings->count() - 1;
     const int before = headings->sectionSize(last);
     form.resize(form.width() + 300, form.height());
     QTRY_COMPARE(headings->sectionSize(last), before + 300);
-    QCOMPARE(headings->length(), form.StringGrid1->viewport()->width());
+    QCOMPARE(headings->length(), form.tableView->viewport()->width());
   }
 
   void headingBordersResizeWithoutSortingAndADoubleClickFits() {
-    TForm1 form;
+    MainWindow form;
     ReadDemo(form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QHeaderView* headings = form.StringGrid1->horizontalHeader();
+    QHeaderView* headings = form.tableView->horizontalHeader();
     QWidget* area = headings->viewport();
     const int dateSection = 1;  // grid column 2
     const int fitted = headings->sectionSize(dateSection);
@@ -175,16 +175,16 @@ class TableFitTest : public QObject {
     QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(x + 40, y));
     QCOMPARE(headings->sectionSize(dateSection), fitted + 40);
     QCOMPARE(form.SortDirection(), 0);
-    QCOMPARE(form.StringGrid1->SortMarkColumn(), -1);
+    QCOMPARE(form.tableView->SortMarkColumn(), -1);
     QCOMPARE(form.Grid().CellString(1, 1), firstTime);
 
     // A double-click on the border fits the column to its dates again, and sorts
     // nothing either.
     headings->resizeSection(dateSection, 20);
     QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(BorderX(headings, dateSection), y));
-    const int dateWidth = QFontMetrics(form.StringGrid1->font()).horizontalAdvance(ToQString(form.Grid().Cell(2, 1)));
+    const int dateWidth = QFontMetrics(form.tableView->font()).horizontalAdvance(ToQString(form.Grid().Cell(2, 1)));
     const int fit = headings->sectionSize(dateSection);
-    QVERIFY2(fit >= dateWidth + 2 * GridTextMargin(form.StringGrid1) && fit <= fitted,
+    QVERIFY2(fit >= dateWidth + 2 * GridTextMargin(form.tableView) && fit <= fitted,
              qPrintable(QStringLiteral("%1 px for a date of %2 px").arg(fit).arg(dateWidth)));
     QCOMPARE(form.SortDirection(), 0);
 
@@ -192,8 +192,8 @@ class TableFitTest : public QObject {
     const int middle = headings->sectionViewportPosition(dateSection) + headings->sectionSize(dateSection) / 2;
     QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(middle, y));
     QCOMPARE(form.SortDirection(), -1);
-    QCOMPARE(form.StringGrid1->SortMarkColumn(), dateSection + 1);
-    QCOMPARE(form.StringGrid1->SortMarkDirection(), -1);
+    QCOMPARE(form.tableView->SortMarkColumn(), dateSection + 1);
+    QCOMPARE(form.tableView->SortMarkDirection(), -1);
     // The user's width stays through the sort.
     QCOMPARE(headings->sectionSize(dateSection), fit);
   }
@@ -207,11 +207,11 @@ class TableFitTest : public QObject {
   void aCutCellShowsItsWholeTextAsATooltip() {
     QFETCH(int, width);
     QFETCH(bool, tip);
-    TForm1 form;
+    MainWindow form;
     ReadDemo(form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    StringGridView& view = *form.StringGrid1;
+    StringGridView& view = *form.tableView;
     const int materialSection = 4;  // grid column 5
     view.horizontalHeader()->resizeSection(materialSection, width);
     const QModelIndex cell = view.model()->index(0, materialSection);
@@ -228,11 +228,11 @@ class TableFitTest : public QObject {
   }
 
   void aDraggedRowShowsWhereItLands() {
-    TForm1 form;
+    MainWindow form;
     ReadDemo(form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    StringGridView& view = *form.StringGrid1;
+    StringGridView& view = *form.tableView;
     QWidget* numbers = view.verticalHeader()->viewport();
     auto rowCentre = [&](int gridRow) {
       const int section = gridRow - 1;

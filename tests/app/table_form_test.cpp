@@ -11,7 +11,7 @@
 #include <QWheelEvent>
 #include <climits>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/error_boundary.h"
 #include "app/message_boxes.h"
 #include "app/string_grid_view.h"
@@ -29,7 +29,7 @@ class TableFormTest : public QObject {
 
  private:
   // Rows numbered 1..speeds.size(); the speed column (7) holds `speeds`.
-  static void Fill(TForm1& form, const QStringList& speeds) {
+  static void Fill(MainWindow& form, const QStringList& speeds) {
     GridData& grid = form.Grid();
     grid.SetRowCount(static_cast<int>(speeds.size()) + 1);
     for (int i = 0; i < speeds.size(); ++i) {
@@ -40,48 +40,48 @@ class TableFormTest : public QObject {
     }
   }
 
-  static QStringList Column(TForm1& form, int col) {
+  static QStringList Column(MainWindow& form, int col) {
     QStringList cells;
     for (int r = 1; r < form.Grid().RowCount(); ++r) cells << ToQString(form.Grid().Cell(col, r));
     return cells;
   }
 
-  static void Show(TForm1& form) {
+  static void Show(MainWindow& form) {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
   }
 
   // Points on the parts of the view, in those parts' own coordinates.
-  static QPoint HeadingPoint(TForm1& form, int col) {
-    QHeaderView* header = form.StringGrid1->horizontalHeader();
+  static QPoint HeadingPoint(MainWindow& form, int col) {
+    QHeaderView* header = form.tableView->horizontalHeader();
     return {header->sectionViewportPosition(col - 1) + 5, header->height() / 2};
   }
-  static QPoint NumberPoint(TForm1& form, int row) {
-    QHeaderView* header = form.StringGrid1->verticalHeader();
+  static QPoint NumberPoint(MainWindow& form, int row) {
+    QHeaderView* header = form.tableView->verticalHeader();
     return {5, header->sectionViewportPosition(row - 1) + 5};
   }
-  static QPoint CellPoint(TForm1& form, int col, int row) {
-    return form.StringGrid1->visualRect(form.StringGrid1->model()->index(row - 1, col - 1)).center();
+  static QPoint CellPoint(MainWindow& form, int col, int row) {
+    return form.tableView->visualRect(form.tableView->model()->index(row - 1, col - 1)).center();
   }
 
-  static void ClickHeading(TForm1& form, int col) {
+  static void ClickHeading(MainWindow& form, int col) {
     if (col == 0) {
-      QTest::mouseClick(form.StringGrid1->findChild<QAbstractButton*>(), Qt::LeftButton, {}, QPoint(5, 5));
+      QTest::mouseClick(form.tableView->findChild<QAbstractButton*>(), Qt::LeftButton, {}, QPoint(5, 5));
     } else {
-      QTest::mouseClick(form.StringGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {}, HeadingPoint(form, col));
+      QTest::mouseClick(form.tableView->horizontalHeader()->viewport(), Qt::LeftButton, {}, HeadingPoint(form, col));
     }
   }
-  static void ClickNumber(TForm1& form, int row, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(form.StringGrid1->verticalHeader()->viewport(), button, {}, NumberPoint(form, row));
+  static void ClickNumber(MainWindow& form, int row, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(form.tableView->verticalHeader()->viewport(), button, {}, NumberPoint(form, row));
   }
-  static void ClickBelowTheRows(TForm1& form) {
-    QWidget* viewport = form.StringGrid1->viewport();
+  static void ClickBelowTheRows(MainWindow& form) {
+    QWidget* viewport = form.tableView->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(20, viewport->height() - 5));
   }
 
   // The view's selection as a grid block (columns and rows of the grid).
-  static GridRect ViewSelection(TForm1& form) {
-    const QModelIndexList indexes = form.StringGrid1->selectionModel()->selectedIndexes();
+  static GridRect ViewSelection(MainWindow& form) {
+    const QModelIndexList indexes = form.tableView->selectionModel()->selectedIndexes();
     if (indexes.isEmpty()) return kNoSelection;
     GridRect r{INT_MAX, INT_MAX, -1, -1};
     for (const QModelIndex& i : indexes) {
@@ -117,11 +117,11 @@ class TableFormTest : public QObject {
     QFETCH(int, secondColumn);
     QFETCH(QStringList, afterFirst);
     QFETCH(QStringList, afterSecond);
-    TForm1 form;
+    MainWindow form;
     Fill(form, {"1500", "4200", "980"});
     Show(form);
     const QString title = form.windowTitle();
-    QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, CellPoint(form, 3, 2));
+    QTest::mouseClick(form.tableView->viewport(), Qt::LeftButton, {}, CellPoint(form, 3, 2));
     QCOMPARE(form.Grid().Selection(), (GridRect{3, 2, 3, 2}));
 
     ClickHeading(form, firstColumn);
@@ -138,7 +138,7 @@ class TableFormTest : public QObject {
   }
 
   void firstHeadingClickOnAnEmptyTableOnlyTurnsTheDirection() {
-    TForm1 form;
+    MainWindow form;
     Show(form);
     ClickHeading(form, 7);
     QCOMPARE(form.SortDirection(), -1);
@@ -150,7 +150,7 @@ class TableFormTest : public QObject {
   }
 
   void sortErrorIsReportedAndTheTableStays() {
-    TForm1 form;
+    MainWindow form;
     Fill(form, {"1500", "fast", "980"});
     Show(form);
     QStringList reported;
@@ -164,7 +164,7 @@ class TableFormTest : public QObject {
   }
 
   void rowNumberSelectsTheRowAndOpensItsPopup() {
-    TForm1 form;
+    MainWindow form;
     Fill(form, {"1", "2", "3", "4", "5", "6"});
     Show(form);
     ClickNumber(form, 5);
@@ -172,36 +172,36 @@ class TableFormTest : public QObject {
     QCOMPARE(ViewSelection(form), (GridRect{1, 5, 7, 5}));
 
     ClickNumber(form, 4, Qt::RightButton);
-    QVERIFY(!form.PopupMenu1->isVisible());
+    QVERIFY(!form.tableMenu->isVisible());
     ClickNumber(form, 5, Qt::RightButton);
-    QVERIFY(form.PopupMenu1->isVisible());
+    QVERIFY(form.tableMenu->isVisible());
     // At the pointer.
-    const QPoint pointer = form.StringGrid1->verticalHeader()->viewport()->mapToGlobal(NumberPoint(form, 5));
-    QVERIFY((form.PopupMenu1->pos() - pointer).manhattanLength() < 30);
-    CloseMenu(form.PopupMenu1);
+    const QPoint pointer = form.tableView->verticalHeader()->viewport()->mapToGlobal(NumberPoint(form, 5));
+    QVERIFY((form.tableMenu->pos() - pointer).manhattanLength() < 30);
+    CloseMenu(form.tableMenu);
 
     // A click beside the cells clears the selection; the popup then stays shut.
     ClickBelowTheRows(form);
     QCOMPARE(form.Grid().Selection(), kNoSelection);
     QCOMPARE(ViewSelection(form), kNoSelection);
     ClickNumber(form, 5, Qt::RightButton);
-    QVERIFY(!form.PopupMenu1->isVisible());
+    QVERIFY(!form.tableMenu->isVisible());
 
     // A right click on a data cell neither selects nor opens anything.
-    QTest::mouseClick(form.StringGrid1->viewport(), Qt::RightButton, {}, CellPoint(form, 2, 2));
+    QTest::mouseClick(form.tableView->viewport(), Qt::RightButton, {}, CellPoint(form, 2, 2));
     QCOMPARE(form.Grid().Selection(), kNoSelection);
-    QVERIFY(!form.PopupMenu1->isVisible());
+    QVERIFY(!form.tableMenu->isVisible());
   }
 
   void deletingRowsSetsTheFlagsAndOneStar() {
-    TForm1 form;
+    MainWindow form;
     Fill(form, {"1500", "4200", "980"});
     Show(form);
     ClickNumber(form, 2);
     ClickNumber(form, 2, Qt::RightButton);
-    QVERIFY(form.PopupMenu1->isVisible());
+    QVERIFY(form.tableMenu->isVisible());
     form.Delete->trigger();
-    CloseMenu(form.PopupMenu1);
+    CloseMenu(form.tableMenu);
     QCOMPARE(Column(form, 0), (QStringList{"1", "3"}));
     QCOMPARE(form.Grid().RowCount(), 3);
     QVERIFY(form.Document().named);
@@ -212,7 +212,7 @@ class TableFormTest : public QObject {
     QCOMPARE(Column(form, 0), (QStringList{"1"}));
     QCOMPARE(form.windowTitle(), QStringLiteral("РЗ-4.7*"));
     // Named while the archive name is still empty.
-    form.Lang1Click();
+    form.EnglishClick();
     QCOMPARE(form.windowTitle(), QStringLiteral("RZ-4.7 - *"));
 
     form.Grid().SetSelection({0, 1, 7, 1});
@@ -222,11 +222,11 @@ class TableFormTest : public QObject {
   }
 
   void draggingARowNumberMovesTheRow() {
-    TForm1 form;
+    MainWindow form;
     Fill(form, {"1500", "4200", "980", "2000"});
     Show(form);
     const QString title = form.windowTitle();
-    QWidget* numbers = form.StringGrid1->verticalHeader()->viewport();
+    QWidget* numbers = form.tableView->verticalHeader()->viewport();
     QTest::mousePress(numbers, Qt::LeftButton, {}, NumberPoint(form, 1));
     QTest::mouseMove(numbers, NumberPoint(form, 2));
     QTest::mouseRelease(numbers, Qt::LeftButton, {}, NumberPoint(form, 3));
@@ -250,15 +250,15 @@ class TableFormTest : public QObject {
     QFETCH(int, lang);
     QFETCH(QString, sortHint);
     QFETCH(QString, selectHint);
-    TForm1 form;
-    if (lang == 1) form.Lang1Click();
+    MainWindow form;
+    if (lang == 1) form.EnglishClick();
     Fill(form, {"1500", "4200"});
     Show(form);
-    QTest::mouseMove(form.StringGrid1->horizontalHeader()->viewport(), HeadingPoint(form, 3));
+    QTest::mouseMove(form.tableView->horizontalHeader()->viewport(), HeadingPoint(form, 3));
     QCOMPARE(form.StatusText(), sortHint);
-    QTest::mouseMove(form.StringGrid1->viewport(), CellPoint(form, 3, 1));
+    QTest::mouseMove(form.tableView->viewport(), CellPoint(form, 3, 1));
     QCOMPARE(form.StatusText(), selectHint);
-    QTest::mouseMove(form.StringGrid1->viewport(), QPoint(20, form.StringGrid1->viewport()->height() - 5));
+    QTest::mouseMove(form.tableView->viewport(), QPoint(20, form.tableView->viewport()->height() - 5));
     QCOMPARE(form.StatusText(), selectHint);
     // The window's own background, between the two buttons.
     QWidget* background = form.centralWidget();
@@ -267,16 +267,16 @@ class TableFormTest : public QObject {
   }
 
   void wheelScrollsOneRowAndKeepsTheSelection() {
-    TForm1 form;
+    MainWindow form;
     QStringList speeds;
     for (int i = 0; i < 200; ++i) speeds << QString::number(1000 + i);
     Fill(form, speeds);
     Show(form);
-    QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, CellPoint(form, 2, 2));
-    QScrollBar* bar = form.StringGrid1->verticalScrollBar();
+    QTest::mouseClick(form.tableView->viewport(), Qt::LeftButton, {}, CellPoint(form, 2, 2));
+    QScrollBar* bar = form.tableView->verticalScrollBar();
     QCOMPARE(bar->value(), 0);
     auto notch = [&](int delta) {
-      QWidget* viewport = form.StringGrid1->viewport();
+      QWidget* viewport = form.tableView->viewport();
       const QPointF at(20, 20);
       QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                         Qt::NoScrollPhase, false);
@@ -291,7 +291,7 @@ class TableFormTest : public QObject {
     notch(120);
     QCOMPARE(bar->value(), 1);
     QCOMPARE(form.Grid().Selection(), (GridRect{2, 2, 2, 2}));
-    QCOMPARE(form.StringGrid1->currentIndex(), form.StringGrid1->model()->index(1, 1));
+    QCOMPARE(form.tableView->currentIndex(), form.tableView->model()->index(1, 1));
   }
 
   void ctrlC_data() {
@@ -315,30 +315,30 @@ class TableFormTest : public QObject {
     QFETCH(int, modifiers);
     QFETCH(GridRect, selection);
     QFETCH(bool, wholeTable);
-    TForm1 form;
+    MainWindow form;
     Fill(form, {"1500", "4200", "980"});
     Show(form);
     ArchiveCount = 3;
     const GridRect block = selection;
     form.Grid().SetSelection(block);
-    form.StringGrid1->ShowGridSelection();
+    form.tableView->ShowGridSelection();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    form.StringGrid1->setFocus();
-    QTest::keyClick(form.StringGrid1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    form.tableView->setFocus();
+    QTest::keyClick(form.tableView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     const std::string expected =
         wholeTable ? BuildTableCopyText(form.Grid(), 0) : BuildBlockCopyText(form.Grid(), block, 0);
     QCOMPARE(QGuiApplication::clipboard()->text(), ToQString(expected));
   }
 
   void otherKeysAndARefusedCopyLeaveTheClipboard() {
-    TForm1 form;
+    MainWindow form;
     Fill(form, {"1500", "4200"});
     Show(form);
-    form.StringGrid1->setFocus();
+    form.tableView->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     ArchiveCount = 3;
-    QTest::keyClick(form.StringGrid1, Qt::Key_C);  // no Ctrl
-    QTest::keyClick(form.StringGrid1, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(form.tableView, Qt::Key_C);  // no Ctrl
+    QTest::keyClick(form.tableView, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 
     QList<MessageBoxRecord> boxes;
@@ -347,8 +347,8 @@ class TableFormTest : public QObject {
       return 1;
     });
     ArchiveCount = 0;
-    QTest::keyClick(form.StringGrid1, Qt::Key_C, Qt::ControlModifier);
-    form.Copy2->trigger();
+    QTest::keyClick(form.tableView, Qt::Key_C, Qt::ControlModifier);
+    form.copySelectionAction->trigger();
     SetMessageBoxAnswerer({});
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     QCOMPARE(boxes.size(), 2);
@@ -358,13 +358,13 @@ class TableFormTest : public QObject {
   }
 
   void menuCopies() {
-    TForm1 form;
+    MainWindow form;
     Fill(form, {"1500", "4200"});
     ArchiveCount = 2;
     form.Grid().SetSelection({7, 1, 7, 1});
-    form.Copy2->trigger();  // the menu copies even a single cell as a block
+    form.copySelectionAction->trigger();  // the menu copies even a single cell as a block
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1500\t\t\r\n"));
-    form.Copy1->trigger();
+    form.copyTableAction->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), ToQString(BuildTableCopyText(form.Grid(), 0)));
   }
 

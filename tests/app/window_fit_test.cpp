@@ -10,13 +10,13 @@
 #include <QTest>
 
 #include "app/about_box.h"
-#include "device/forms/Unit2.h"
+#include "device/forms/progress_window.h"
 #include "device/forms/form_targets.h"
 #include "device/materials.h"
 #include "platform/qt/qt_text.h"
 #include "platform/text_pair.h"
-#include "tools/Unit5.h"
-#include "tools/Unit7.h"
+#include "tools/screenshot_window.h"
+#include "tools/materials_window.h"
 #include "tools/color_box.h"
 #include "tools/materials_grid_view.h"
 #include "tools/tool_widgets.h"
@@ -52,10 +52,10 @@ class WindowFitTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     for (QLabel* link : {about.LabelWWW, about.LabelEMail}) {
       QVERIFY(link->width() >= link->sizeHint().width());
-      QVERIFY2(Inside(link->geometry(), about.Panel1->contentsRect()), qPrintable(Describe(link->geometry())));
+      QVERIFY2(Inside(link->geometry(), about.panel->contentsRect()), qPrintable(Describe(link->geometry())));
     }
     QVERIFY(!about.LabelWWW->geometry().intersects(about.LabelEMail->geometry()));
-    QVERIFY(!about.LabelEMail->geometry().translated(about.Panel1->pos()).intersects(about.OKButton->geometry()));
+    QVERIFY(!about.LabelEMail->geometry().translated(about.panel->pos()).intersects(about.OKButton->geometry()));
     QVERIFY(Inside(about.OKButton->geometry(), about.rect()));
   }
 
@@ -67,7 +67,7 @@ class WindowFitTest : public QObject {
   void materialsWindowShowsItsWholeGridAndStrip() {
     QFETCH(int, lang);
     LangIndex = static_cast<std::int8_t>(lang);
-    TForm7 form;
+    MaterialsWindow form;
     // The grid as a read leaves it: the longest names of the gauge's table.
     for (int n = 0; n < kGaugeMaterialCount; ++n) {
       form.Grid().SetCell(kMaterialNumberCol, n + 1, std::to_string(n + 1));
@@ -76,7 +76,7 @@ class WindowFitTest : public QObject {
     }
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    MaterialsGridView& grid = *form.StringGrid1;
+    MaterialsGridView& grid = *form.materialsGrid;
     QCOMPARE(grid.verticalScrollBar()->maximum(), 0);
     QCOMPARE(grid.horizontalScrollBar()->maximum(), 0);
     // No empty band below the last row.
@@ -88,22 +88,22 @@ class WindowFitTest : public QObject {
       const QString name = ToQString(form.Grid().Cell(kMaterialNameCol, n + 1));
       QVERIFY2(grid.horizontalHeader()->sectionSize(kMaterialNameCol - 1) > metrics.horizontalAdvance(name), qPrintable(name));
     }
-    for (QWidget* part : {static_cast<QWidget*>(form.Button1), static_cast<QWidget*>(form.Label1)}) {
+    for (QWidget* part : {static_cast<QWidget*>(form.writeToGaugeButton), static_cast<QWidget*>(form.statusLabel)}) {
       QVERIFY2(Inside(part->geometry(), form.rect()), qPrintable(Describe(part->geometry())));
       QVERIFY(!part->geometry().intersects(grid.geometry()));
     }
-    QVERIFY(form.Button1->height() >= form.Button1->sizeHint().height());
+    QVERIFY(form.writeToGaugeButton->height() >= form.writeToGaugeButton->sizeHint().height());
   }
 
   void progressWindowKeepsMarginsAroundCancel() {
-    TForm2 form;
+    ProgressWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QRect button = form.Button1->geometry();
+    const QRect button = form.cancelButton->geometry();
     QVERIFY2(Inside(button, form.rect(), 2), qPrintable(Describe(button)));
-    QVERIFY(button.top() > form.CGauge1->geometry().bottom() + 1);
-    QVERIFY(button.width() >= form.Button1->sizeHint().width());
-    QVERIFY(!form.Label1->geometry().intersects(button));
+    QVERIFY(button.top() > form.gauge->geometry().bottom() + 1);
+    QVERIFY(button.width() >= form.cancelButton->sizeHint().width());
+    QVERIFY(!form.statusLabel->geometry().intersects(button));
   }
 
   void screenshotDialogsSpeakTheWindowsLanguage_data() {
@@ -118,11 +118,11 @@ class WindowFitTest : public QObject {
     QFETCH(QString, title);
     QFETCH(QString, black);
     LangIndex = static_cast<std::int8_t>(lang);
-    TForm5 form;
-    QCOMPARE(form.OpenPictureDialog1->acceptMode(), QFileDialog::AcceptSave);
-    QCOMPARE(form.OpenPictureDialog1->windowTitle(), title);
-    QCOMPARE(form.ColorBox1->itemText(0), black);
-    QCOMPARE(form.ColorBox1->itemData(0).value<QColor>(), QColor(Qt::black));
+    ScreenshotWindow form;
+    QCOMPARE(form.pictureDialog->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(form.pictureDialog->windowTitle(), title);
+    QCOMPARE(form.inkColourBox->itemText(0), black);
+    QCOMPARE(form.inkColourBox->itemData(0).value<QColor>(), QColor(Qt::black));
   }
 };
 

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <cstdio>
 
-#include "output/qt/quick_report6.h"
+#include "output/qt/report_pages.h"
 #include "output/qt/report_preview.h"
 #include "platform/format_settings.h"
 #include "sample_tables.h"
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   rz47::SetFormatSettings(rz47::MakeFormatSettings("dd.MM.yyyy", ',', "hh:mm:ss"));
 
   const rz47::GridData grid = rz47::testing::MakeMeasurementGrid(150, 0);
-  rz47::TQuickReport6 report(grid, rz47::testing::Cp("Архив измерений "), 0, {{2024, 6, 14}, {10, 42, 5}, 0});
+  rz47::ReportPages report(grid, rz47::testing::Cp("Архив измерений "), 0, {{2024, 6, 14}, {10, 42, 5}, 0});
   const QString pdf = out.filePath(QStringLiteral("report-demo.pdf"));
   if (!report.PrintToPdf(pdf)) return std::fprintf(stderr, "cannot write %s\n", qPrintable(pdf)), 1;
   std::printf("%s\n", qPrintable(pdf));

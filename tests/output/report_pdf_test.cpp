@@ -11,7 +11,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
-#include "output/qt/quick_report6.h"
+#include "output/qt/report_pages.h"
 #include "output/qt/report_preview.h"
 #include "platform/cp1251.h"
 #include "platform/format_settings.h"
@@ -40,7 +40,7 @@ class ReportPdfTest : public ::testing::Test {
   void SetUp() override { SetFormatSettings(MakeFormatSettings("dd.MM.yyyy", ',', "hh:mm:ss")); }
 
   std::vector<PdfPage> Render(const GridData& grid, int lang) {
-    TQuickReport6 report(grid, Cp(lang == 0 ? "Архив измерений " : "Archive of measurements "), lang, kMoment);
+    ReportPages report(grid, Cp(lang == 0 ? "Архив измерений " : "Archive of measurements "), lang, kMoment);
     const std::filesystem::path file = folder_ / "report.pdf";
     EXPECT_TRUE(report.PrintToPdf(QString::fromStdString(file.string())));
     return ReadPdfPages(file);
@@ -133,7 +133,7 @@ TEST_F(ReportPdfTest, LongTableRunsOverPagesInOrder) {
 
 TEST_F(ReportPdfTest, SecondPassShowsTheSamePages) {
   const GridData grid = MakeMeasurementGrid(100, 0);
-  TQuickReport6 report(grid, Cp("Архив измерений "), 0, kMoment);
+  ReportPages report(grid, Cp("Архив измерений "), 0, kMoment);
   const std::filesystem::path first = folder_ / "1.pdf";
   const std::filesystem::path second = folder_ / "2.pdf";
   ASSERT_TRUE(report.PrintToPdf(QString::fromStdString(first.string())));
@@ -150,7 +150,7 @@ TEST_F(ReportPdfTest, SecondPassShowsTheSamePages) {
 }
 
 TEST_F(ReportPdfTest, UnwritableFileFailsAndLeavesNothing) {
-  TQuickReport6 report(MakeMeasurementGrid(2, 0), Cp("Архив измерений "), 0, kMoment);
+  ReportPages report(MakeMeasurementGrid(2, 0), Cp("Архив измерений "), 0, kMoment);
   EXPECT_FALSE(report.PrintToPdf(QString::fromStdString((folder_ / "missing" / "r.pdf").string())));
   EXPECT_TRUE(folder_.Files().empty());
 }
@@ -172,7 +172,7 @@ struct PrintCase {
 class PrintFromPreviewTest : public ReportPdfTest, public ::testing::WithParamInterface<PrintCase> {
  protected:
   std::vector<PdfPage> RenderFromPreview(const GridData& grid, int lang) {
-    TQuickReport6 report(grid, Cp(lang == 0 ? "Архив измерений " : "Archive of measurements "), lang, kMoment);
+    ReportPages report(grid, Cp(lang == 0 ? "Архив измерений " : "Archive of measurements "), lang, kMoment);
     std::unique_ptr<QPrintPreviewDialog> dialog = CreateReportPreview(report, nullptr);
     auto* pages = dialog->findChild<QPrintPreviewWidget*>();
     EXPECT_NE(pages, nullptr);
@@ -231,10 +231,10 @@ INSTANTIATE_TEST_SUITE_P(Languages, PrintFromPreviewTest,
 TEST(ReportTitleTextTest, PreviewCaptionAndTitleLabel) {
   SetFormatSettings(MakeFormatSettings("dd.MM.yyyy", ',', "hh:mm:ss"));
   const GridData grid = MakeMeasurementGrid(1, 0);
-  TQuickReport6 ru(grid, Cp("Архив измерений "), 0, {{2024, 3, 9}, {0, 0, 0}, 0});
+  ReportPages ru(grid, Cp("Архив измерений "), 0, {{2024, 3, 9}, {0, 0, 0}, 0});
   EXPECT_EQ(ru.ReportTitle(), QStringLiteral("Предпросмотр печати"));
   EXPECT_EQ(ru.TitleCaption(), QStringLiteral("Архив измерений 09.03.2024"));
-  TQuickReport6 en(grid, Cp("Archive of measurements "), 1, kMoment);
+  ReportPages en(grid, Cp("Archive of measurements "), 1, kMoment);
   EXPECT_EQ(en.ReportTitle(), QStringLiteral("Print Preview"));
 }
 

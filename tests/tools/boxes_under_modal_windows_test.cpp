@@ -13,14 +13,14 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/Unit1.h"
-#include "device/forms/Unit2.h"
+#include "app/main_window.h"
+#include "device/forms/progress_window.h"
 #include "device/link_state.h"
 #include "device/materials.h"
 #include "platform/format_settings.h"
 #include "table/archive_count.h"
 #include "tool_test_support.h"
-#include "tools/Unit7.h"
+#include "tools/materials_window.h"
 #include "tools/materials_grid_view.h"
 #include "tools/tool_widgets.h"
 
@@ -99,22 +99,22 @@ class BoxesUnderModalWindowsTest : public QObject {
   // "Вводить только цифры!" from the key filter of the materials window's grid.
   void letterInASpeedCellOfTheMaterialsWindow() {
     SimulatedGauge gauge;
-    TForm1 main;
+    MainWindow main;
     BoxWatcher watcher;
     Rescuer rescuer(kRescueMs);
     bool typed = false;
     bool stillOpenAfterTheBox = false;
-    auto driver = WhenModal<TForm7>([](TForm7& f) { return f.isVisible() && f.Button1->isEnabled(); },
-                                    [&](TForm7& f) {
-                                      f.StringGrid1->setFocus();
-                                      f.StringGrid1->SetCurrent({2, 5});
+    auto driver = WhenModal<MaterialsWindow>([](MaterialsWindow& f) { return f.isVisible() && f.writeToGaugeButton->isEnabled(); },
+                                    [&](MaterialsWindow& f) {
+                                      f.materialsGrid->setFocus();
+                                      f.materialsGrid->SetCurrent({2, 5});
                                       QTest::keyClick(f.windowHandle(), Qt::Key_A);
                                       typed = true;
                                       stillOpenAfterTheBox = f.isVisible();
                                       QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
                                       if (f.isVisible()) f.reject();  // so a failure ends the test
                                     });
-    main.Button3->click();  // runs the materials window until Escape closes it
+    main.materialsButton->click();  // runs the materials window until Escape closes it
     QVERIFY(typed);
     QCOMPARE(rescuer.stuck, QStringList{});
     QCOMPARE(watcher.boxes.size(), 1);
@@ -125,20 +125,20 @@ class BoxesUnderModalWindowsTest : public QObject {
   // A worker's box while the materials window is modal: a speed the gauge cannot hold.
   void refusedWriteFromTheMaterialsWindow() {
     SimulatedGauge gauge;
-    TForm1 main;
+    MainWindow main;
     BoxWatcher watcher;
     watcher.answer = QMessageBox::Yes;  // the question before the write
     Rescuer rescuer(kRescueMs);
     QString labelAfter;
-    auto driver = WhenModal<TForm7>([](TForm7& f) { return f.isVisible() && f.Button1->isEnabled(); },
-                                    [&](TForm7& f) {
+    auto driver = WhenModal<MaterialsWindow>([](MaterialsWindow& f) { return f.isVisible() && f.writeToGaugeButton->isEnabled(); },
+                                    [&](MaterialsWindow& f) {
                                       f.Grid().SetCell(2, 3, "70000");
-                                      test::ClickThroughWindow(f.Button1);
+                                      test::ClickThroughWindow(f.writeToGaugeButton);
                                       QTRY_VERIFY_WITH_TIMEOUT(!f.JobRunning(), test::kJobWaitMs);
-                                      labelAfter = f.Label1->text();
+                                      labelAfter = f.statusLabel->text();
                                       f.close();
                                     });
-    main.Button3->click();
+    main.materialsButton->click();
     QCOMPARE(rescuer.stuck, QStringList{});
     QCOMPARE(watcher.boxes.size(), 2);
     // The question lists row 3 alone, with its new speed.
@@ -155,10 +155,10 @@ class BoxesUnderModalWindowsTest : public QObject {
     sim::GaugeFaults faults;
     faults.badCrcArchiveRecord = 7;
     SimulatedGauge gauge(sim::MakeDemoGaugeModel(), faults);
-    TForm1 main;
+    MainWindow main;
     BoxWatcher watcher;
     Rescuer rescuer(kRescueMs);
-    main.Button1Click();  // returns when the worker closes the progress window
+    main.ReadFromDeviceClick();  // returns when the worker closes the progress window
     SimulatedGauge::EndSessions();
     QCOMPARE(rescuer.stuck, QStringList{});
     QCOMPARE(watcher.boxes.size(), 1);

@@ -14,7 +14,7 @@
 #include "platform/cp1251.h"
 #include "platform/qt/qt_text.h"
 #include "tool_test_support.h"
-#include "tools/Unit7.h"
+#include "tools/materials_window.h"
 
 namespace rz47 {
 
@@ -26,7 +26,7 @@ class MaterialsFileWindowTest : public QObject {
 
  private:
   // The 13 rows (name and speed) of the grid, UTF-8.
-  static QStringList Rows(TForm7& form) {
+  static QStringList Rows(MaterialsWindow& form) {
     QStringList rows;
     for (int row = 1; row <= 13; ++row) {
       rows << ToQString(form.Grid().CellString(1, row)) + QLatin1Char('\t') + ToQString(form.Grid().CellString(2, row));
@@ -34,15 +34,15 @@ class MaterialsFileWindowTest : public QObject {
     return rows;
   }
 
-  static void ReadGauge(TForm7& form) {
+  static void ReadGauge(MaterialsWindow& form) {
     QVERIFY(form.StartRead());
     QTRY_VERIFY_WITH_TIMEOUT(!form.JobRunning(), test::kJobWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(form.Button1->isEnabled(), test::kJobWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(form.writeToGaugeButton->isEnabled(), test::kJobWaitMs);
   }
 
   // Clicks `button` through the window system; when the file dialog comes up, picks
   // `path` in it and accepts.
-  static void ClickAndPick(TForm7& form, QPushButton* button, const QString& path) {
+  static void ClickAndPick(MaterialsWindow& form, QPushButton* button, const QString& path) {
     bool picked = false;
     QTimer timer;
     timer.setInterval(5);
@@ -77,7 +77,7 @@ class MaterialsFileWindowTest : public QObject {
   void buttonTextsFollowTheLanguage() {
     for (int lang : {0, 1}) {
       test::SetLanguage(lang);
-      TForm7 form;
+      MaterialsWindow form;
       QCOMPARE(form.saveToFileButton->text(), lang == 0 ? QStringLiteral("Сохранить в файл...") : QStringLiteral("Save to file..."));
       QCOMPARE(form.loadFromFileButton->text(),
                lang == 0 ? QStringLiteral("Загрузить из файла...") : QStringLiteral("Load from file..."));
@@ -90,7 +90,7 @@ class MaterialsFileWindowTest : public QObject {
     SimulatedGauge gauge;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("materials.txt"));
-    TForm7 form;
+    MaterialsWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     ReadGauge(form);
@@ -126,7 +126,7 @@ class MaterialsFileWindowTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("m.txt"));
     std::ofstream(path.toStdString(), std::ios::binary) << file.toStdString();
-    TForm7 form;
+    MaterialsWindow form;
     for (int row = 1; row <= 13; ++row) form.Grid().SetCell(1, row, "kept " + std::to_string(row));
     const QStringList before = Rows(form);
     BoxWatcher watcher;
@@ -148,7 +148,7 @@ class MaterialsFileWindowTest : public QObject {
     test::SetLanguage(1);
     SimulatedGauge gauge;
     const sim::GaugeModel before = gauge.Backend().Model();
-    TForm7 form;
+    MaterialsWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     ReadGauge(form);
@@ -156,17 +156,17 @@ class MaterialsFileWindowTest : public QObject {
     const std::string name4 = form.Grid().CellString(1, 4);
     BoxWatcher watcher;
     watcher.answer = yes ? QMessageBox::Yes : QMessageBox::No;
-    test::ClickThroughWindow(form.Button1);
+    test::ClickThroughWindow(form.writeToGaugeButton);
     QTRY_COMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].text,
              QStringLiteral("Write these changes into the gauge?\n\n4\t%1\t%2\t->\t%1\t1234")
                  .arg(ToQString(name4))
                  .arg(before.materials[3].speed));
-    QTRY_VERIFY_WITH_TIMEOUT(!form.JobRunning() && form.Button1->isEnabled(), test::kJobWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.JobRunning() && form.writeToGaugeButton->isEnabled(), test::kJobWaitMs);
     QCOMPARE(gauge.Backend().Model().materials[3].speed, yes ? std::uint16_t{1234} : before.materials[3].speed);
     if (!yes) return;
     watcher.answer = QMessageBox::No;
-    test::ClickThroughWindow(form.Button1);
+    test::ClickThroughWindow(form.writeToGaugeButton);
     QTRY_COMPARE(watcher.boxes.size(), 2);
     QCOMPARE(watcher.boxes[1].text, QStringLiteral("The table is the same as read from the gauge. Write it into the gauge?"));
   }

@@ -11,7 +11,7 @@
 #include "platform/qt/qt_text.h"
 #include "table/qt/grid_model.h"
 #include "tool_test_support.h"
-#include "tools/Unit7.h"
+#include "tools/materials_window.h"
 #include "tools/materials_grid_view.h"
 #include "tools/tool_widgets.h"
 
@@ -24,14 +24,14 @@ class MaterialsWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  static QString CellText(TForm7& form, int col, int row) { return ToQString(form.Grid().Cell(col, row)); }
+  static QString CellText(MaterialsWindow& form, int col, int row) { return ToQString(form.Grid().Cell(col, row)); }
 
   // Opens the cell editor on (col, row) holding `text`, the cursor at its end.
-  static QLineEdit* EditCell(TForm7& form, int col, int row, const QString& text) {
+  static QLineEdit* EditCell(MaterialsWindow& form, int col, int row, const QString& text) {
     form.Grid().SetCell(col, row, FromQString(text));
-    form.StringGrid1->SetCurrent({col, row});
-    form.StringGrid1->edit(form.StringGrid1->currentIndex());
-    QLineEdit* editor = form.StringGrid1->Editor();
+    form.materialsGrid->SetCurrent({col, row});
+    form.materialsGrid->edit(form.materialsGrid->currentIndex());
+    QLineEdit* editor = form.materialsGrid->Editor();
     if (editor != nullptr) editor->end(false);
     return editor;
   }
@@ -40,10 +40,10 @@ class MaterialsWindowTest : public QObject {
     QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(key), text, Qt::NoModifier);
   }
 
-  static void ShowForm(TForm7& form) {
+  static void ShowForm(MaterialsWindow& form) {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.StringGrid1->setFocus();
+    form.materialsGrid->setFocus();
   }
 
   static std::string NameOf(const sim::NameField& field) { return sim::NameOf(field); }
@@ -69,13 +69,13 @@ class MaterialsWindowTest : public QObject {
     QFETCH(int, lang);
     QFETCH(QStringList, texts);
     test::SetLanguage(lang);
-    TForm7 form;
+    MaterialsWindow form;
     QCOMPARE((QStringList{form.windowTitle(), CellText(form, 0, 0), CellText(form, 1, 0), CellText(form, 2, 0),
-                          form.Button1->text()}),
+                          form.writeToGaugeButton->text()}),
              texts);
     QCOMPARE(form.Grid().RowCount(), 14);
     QCOMPARE(form.Grid().ColCount(), 3);
-    QCOMPARE(form.StringGrid1->model()->headerData(1, Qt::Horizontal).toString(), texts[3]);
+    QCOMPARE(form.materialsGrid->model()->headerData(1, Qt::Horizontal).toString(), texts[3]);
   }
 
   // Keys typed into a cell, with the editor open (cursor after "15") or closed.
@@ -104,16 +104,16 @@ class MaterialsWindowTest : public QObject {
     QFETCH(QString, text);
     QFETCH(bool, warned);
     QFETCH(QString, editorText);
-    TForm7 form;
+    MaterialsWindow form;
     ShowForm(form);
     BoxWatcher watcher;
-    QWidget* target = form.StringGrid1;
+    QWidget* target = form.materialsGrid;
     if (editing) {
       target = EditCell(form, col, 5, QStringLiteral("15"));
       QVERIFY(target != nullptr);
     } else {
       form.Grid().SetCell(col, 5, "15");
-      form.StringGrid1->SetCurrent({col, 5});
+      form.materialsGrid->SetCurrent({col, 5});
     }
     Type(target, key, text);
     QCOMPARE(watcher.boxes.size(), warned ? 1 : 0);
@@ -121,7 +121,7 @@ class MaterialsWindowTest : public QObject {
       QCOMPARE(watcher.boxes[0].text, QStringLiteral("Вводить только цифры!"));
       QCOMPARE(watcher.boxes[0].caption, QStringLiteral("Внимание"));
     }
-    QLineEdit* editor = form.StringGrid1->Editor();
+    QLineEdit* editor = form.materialsGrid->Editor();
     QCOMPARE(editor != nullptr ? editor->text() : QStringLiteral("-"), editorText);
     if (!editing) QCOMPARE(CellText(form, col, 5), QStringLiteral("15"));
   }
@@ -142,20 +142,20 @@ class MaterialsWindowTest : public QObject {
     QFETCH(int, row);
     QFETCH(bool, editing);
     QFETCH(int, rowAfter);
-    TForm7 form;
+    MaterialsWindow form;
     ShowForm(form);
-    QWidget* target = form.StringGrid1;
+    QWidget* target = form.materialsGrid;
     if (editing) {
       target = EditCell(form, col, row, QStringLiteral("12"));
       QVERIFY(target != nullptr);
       Type(target, Qt::Key_9, QStringLiteral("9"));
     } else {
-      form.StringGrid1->SetCurrent({col, row});
+      form.materialsGrid->SetCurrent({col, row});
     }
     Type(target, Qt::Key_Return, QStringLiteral("\r"));
-    QCOMPARE(form.StringGrid1->Current(), (GridCursor{col, rowAfter}));
+    QCOMPARE(form.materialsGrid->Current(), (GridCursor{col, rowAfter}));
     // Enter closes an open editor, keeping what was typed, and opens a closed one.
-    QCOMPARE(form.StringGrid1->Editor() != nullptr, !editing);
+    QCOMPARE(form.materialsGrid->Editor() != nullptr, !editing);
     if (editing) QCOMPARE(CellText(form, col, row), QStringLiteral("129"));
   }
 
@@ -170,7 +170,7 @@ class MaterialsWindowTest : public QObject {
   void lengthGuardSelectsTheWholeText() {
     QFETCH(int, col);
     QFETCH(int, limit);
-    TForm7 form;
+    MaterialsWindow form;
     ShowForm(form);
     QLineEdit* editor = EditCell(form, col, 2, QString());
     QVERIFY(editor != nullptr);
@@ -187,7 +187,7 @@ class MaterialsWindowTest : public QObject {
   }
 
   void pastedSpeedIsNeitherFilteredNorShortened() {
-    TForm7 form;
+    MaterialsWindow form;
     ShowForm(form);
     BoxWatcher watcher;
     QApplication::clipboard()->setText(QStringLiteral("12ab34567"));
@@ -208,15 +208,15 @@ class MaterialsWindowTest : public QObject {
     QFETCH(int, lang);
     test::SetLanguage(lang);
     SimulatedGauge gauge;
-    TForm7 form;
+    MaterialsWindow form;
     NeedMaterials = 1;
     QVERIFY(form.StartRead());
     QCOMPARE(NeedMaterials.load(), 0);
     // While the read runs the grid is locked and nothing else may start.
-    QVERIFY(!form.Button1->isEnabled());
-    QVERIFY(!(form.StringGrid1->model()->flags(form.StringGrid1->model()->index(0, 0)) & Qt::ItemIsEditable));
+    QVERIFY(!form.writeToGaugeButton->isEnabled());
+    QVERIFY(!(form.materialsGrid->model()->flags(form.materialsGrid->model()->index(0, 0)) & Qt::ItemIsEditable));
     QTRY_VERIFY_WITH_TIMEOUT(!form.JobRunning(), test::kJobWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(form.Button1->isEnabled(), test::kJobWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(form.writeToGaugeButton->isEnabled(), test::kJobWaitMs);
     const sim::GaugeModel model = gauge.Backend().Model();
     for (int j = 0; j < kGaugeMaterialCount; ++j) {
       const sim::GaugeMaterial& m = model.materials[static_cast<std::size_t>(j)];
@@ -224,9 +224,9 @@ class MaterialsWindowTest : public QObject {
       QCOMPARE(form.Grid().CellString(1, j + 1), NameOf(lang == 0 ? m.russian : m.english));
       QCOMPARE(form.Grid().CellString(2, j + 1), std::to_string(m.speed));
     }
-    QCOMPARE(form.Label1->text(), lang == 0 ? QStringLiteral("Готово") : QStringLiteral("Ready"));
-    QVERIFY(form.CGauge1->isHidden());
-    QVERIFY(form.StringGrid1->model()->flags(form.StringGrid1->model()->index(0, 0)) & Qt::ItemIsEditable);
+    QCOMPARE(form.statusLabel->text(), lang == 0 ? QStringLiteral("Готово") : QStringLiteral("Ready"));
+    QVERIFY(form.gauge->isHidden());
+    QVERIFY(form.materialsGrid->model()->flags(form.materialsGrid->model()->index(0, 0)) & Qt::ItemIsEditable);
   }
 
   // Read, edit one name in English, write, read again: only that English name changed
@@ -236,10 +236,10 @@ class MaterialsWindowTest : public QObject {
     SimulatedGauge gauge;
     const sim::GaugeModel before = gauge.Backend().Model();
     {
-      TForm7 form;
+      MaterialsWindow form;
       ShowForm(form);
       QVERIFY(form.StartRead());
-      QTRY_VERIFY_WITH_TIMEOUT(form.Button1->isEnabled(), test::kJobWaitMs);
+      QTRY_VERIFY_WITH_TIMEOUT(form.writeToGaugeButton->isEnabled(), test::kJobWaitMs);
       QLineEdit* editor = EditCell(form, 1, 3, QString());
       QVERIFY(editor != nullptr);
       QTest::keyClicks(editor, QStringLiteral("Foam B2"));
@@ -249,14 +249,14 @@ class MaterialsWindowTest : public QObject {
       // The button asks first, listing the one changed row; Yes writes.
       BoxWatcher watcher;
       watcher.answer = QMessageBox::Yes;
-      QTest::mouseClick(form.Button1, Qt::LeftButton);
+      QTest::mouseClick(form.writeToGaugeButton, Qt::LeftButton);
       QCOMPARE(watcher.boxes.size(), 1);
       QCOMPARE(watcher.boxes[0].text.count(QStringLiteral("->")), 1);
       QVERIFY(watcher.boxes[0].text.contains(QStringLiteral("->\tFoam B2\t")));
       QCOMPARE(NeedMaterials.load(), 1);
-      QVERIFY(!form.Button1->isEnabled());
-      QTRY_VERIFY_WITH_TIMEOUT(form.Button1->isEnabled(), test::kJobWaitMs);
-      QCOMPARE(form.Label1->text(), QStringLiteral("Ready"));
+      QVERIFY(!form.writeToGaugeButton->isEnabled());
+      QTRY_VERIFY_WITH_TIMEOUT(form.writeToGaugeButton->isEnabled(), test::kJobWaitMs);
+      QCOMPARE(form.statusLabel->text(), QStringLiteral("Ready"));
     }
     const sim::GaugeModel after = gauge.Backend().Model();
     for (std::size_t j = 0; j < sim::kMaterialCount; ++j) {
@@ -267,9 +267,9 @@ class MaterialsWindowTest : public QObject {
       QCOMPARE(a.number, b.number);
       QCOMPARE(NameOf(a.english), j == 2 ? std::string("Foam B2") : NameOf(b.english));
     }
-    TForm7 again;
+    MaterialsWindow again;
     QVERIFY(again.StartRead());
-    QTRY_VERIFY_WITH_TIMEOUT(again.Button1->isEnabled(), test::kJobWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(again.writeToGaugeButton->isEnabled(), test::kJobWaitMs);
     QCOMPARE(CellText(again, 1, 3), QStringLiteral("Foam B2"));
     QCOMPARE(again.Grid().CellString(1, 2), NameOf(before.materials[1].english));
   }
@@ -280,18 +280,18 @@ class MaterialsWindowTest : public QObject {
     test::SetLanguage(1);
     SimulatedGauge gauge;
     const sim::GaugeModel before = gauge.Backend().Model();
-    TForm7 form;
+    MaterialsWindow form;
     QVERIFY(form.StartRead());
-    QTRY_VERIFY_WITH_TIMEOUT(form.Button1->isEnabled(), test::kJobWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(form.writeToGaugeButton->isEnabled(), test::kJobWaitMs);
     for (int row = 1; row <= 13; ++row) form.Grid().SetCell(2, row, std::to_string(100 + row));
     sim::GaugeFaults faults;
     faults.wrongEchoMaterialWrite = 7;
     gauge.Backend().SetFaults(faults);
-    form.Button1Click();
+    form.WriteToGaugeClick();
     QTRY_VERIFY_WITH_TIMEOUT(!form.JobRunning(), test::kJobWaitMs);
-    QCOMPARE(form.Label1->text(), QStringLiteral("Check Connection"));
-    QVERIFY(!form.CGauge1->isHidden());  // a failed write leaves the gauge up
-    QTRY_VERIFY_WITH_TIMEOUT(form.Button1->isEnabled(), test::kJobWaitMs);
+    QCOMPARE(form.statusLabel->text(), QStringLiteral("Check Connection"));
+    QVERIFY(!form.gauge->isHidden());  // a failed write leaves the gauge up
+    QTRY_VERIFY_WITH_TIMEOUT(form.writeToGaugeButton->isEnabled(), test::kJobWaitMs);
     const sim::GaugeModel after = gauge.Backend().Model();
     for (std::size_t j = 0; j < sim::kMaterialCount; ++j) {
       const std::uint16_t expected = j < 7 ? static_cast<std::uint16_t>(101 + j) : before.materials[j].speed;
@@ -303,19 +303,19 @@ class MaterialsWindowTest : public QObject {
   void emptiedSpeedIsRefusedBeforeSending() {
     SimulatedGauge gauge;
     const sim::GaugeModel before = gauge.Backend().Model();
-    TForm7 form;
+    MaterialsWindow form;
     QVERIFY(form.StartRead());
-    QTRY_VERIFY_WITH_TIMEOUT(form.Button1->isEnabled(), test::kJobWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(form.writeToGaugeButton->isEnabled(), test::kJobWaitMs);
     form.Grid().SetCell(1, 1, "X");
     form.Grid().SetCell(2, 5, "");
     BoxWatcher watcher;
-    form.Button1Click();
-    QTRY_VERIFY_WITH_TIMEOUT(form.Button1->isEnabled(), test::kJobWaitMs);
+    form.WriteToGaugeClick();
+    QTRY_VERIFY_WITH_TIMEOUT(form.writeToGaugeButton->isEnabled(), test::kJobWaitMs);
     QCOMPARE(watcher.boxes.size(), 1);
     QVERIFY(watcher.boxes[0].text.startsWith(QStringLiteral("Строка 5")));
     // The window says the write did not happen; it once read "Готово" here.
-    QCOMPARE(form.Label1->text(), QStringLiteral("Материалы не записаны"));
-    QVERIFY(!form.CGauge1->isHidden());
+    QCOMPARE(form.statusLabel->text(), QStringLiteral("Материалы не записаны"));
+    QVERIFY(!form.gauge->isHidden());
     const sim::GaugeModel after = gauge.Backend().Model();
     QCOMPARE(NameOf(after.materials[0].russian), NameOf(before.materials[0].russian));
     QCOMPARE(after.materials[4].speed, before.materials[4].speed);
@@ -326,10 +326,10 @@ class MaterialsWindowTest : public QObject {
     sim::GaugeFaults faults;
     faults.silent = true;
     SimulatedGauge gauge(sim::MakeDemoGaugeModel(), faults);
-    TForm7 form;
+    MaterialsWindow form;
     ShowForm(form);
     QVERIFY(form.StartRead());
-    QTRY_COMPARE_WITH_TIMEOUT(form.Label1->text(), QStringLiteral("Проверьте подключение"), test::kJobWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(form.statusLabel->text(), QStringLiteral("Проверьте подключение"), test::kJobWaitMs);
     QVERIFY(form.JobRunning());
     form.reject();
     QTRY_VERIFY_WITH_TIMEOUT(!form.JobRunning(), test::kJobWaitMs);

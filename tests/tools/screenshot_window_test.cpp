@@ -14,7 +14,7 @@
 
 #include "device/screen_raster.h"
 #include "tool_test_support.h"
-#include "tools/Unit5.h"
+#include "tools/screenshot_window.h"
 #include "tools/color_box.h"
 #include "tools/tool_widgets.h"
 
@@ -71,9 +71,9 @@ sim::GaugeModel ModelWithScreen(int byteIndex, std::uint8_t value) {
 }
 
 // Reads the screen and waits until the window has taken the picture.
-bool ReadScreen(TForm5& form) {
-  form.Button1Click();
-  return QTest::qWaitFor([&] { return form.Button1->isEnabled() && !form.Timer1->isActive(); }, test::kJobWaitMs);
+bool ReadScreen(ScreenshotWindow& form) {
+  form.UpdateClick();
+  return QTest::qWaitFor([&] { return form.updateButton->isEnabled() && !form.readWatchTimer->isActive(); }, test::kJobWaitMs);
 }
 
 // Answers the picture dialog the next time it opens: with `path`, or cancels.
@@ -116,30 +116,30 @@ class ScreenshotWindowTest : public QObject {
     QFETCH(int, lang);
     QFETCH(QStringList, texts);
     test::SetLanguage(lang);
-    TForm5 form;
-    QCOMPARE((QStringList{form.windowTitle(), form.Button1->text(), form.CheckBox1->text(), form.CheckBox2->text(),
-                          form.Label1->text(), form.Label2->text()}),
+    ScreenshotWindow form;
+    QCOMPARE((QStringList{form.windowTitle(), form.updateButton->text(), form.saveToBmpBox->text(), form.saveToClipboardBox->text(),
+                          form.inkLabel->text(), form.paperLabel->text()}),
              texts);
-    QCOMPARE(form.ColorBox1->Selected(), QColor(Qt::black));
-    QCOMPARE(form.ColorBox2->Selected(), QColor(Qt::white));
-    QVERIFY(!form.CheckBox1->isChecked());
-    QVERIFY(!form.CheckBox2->isChecked());
-    QVERIFY(!form.Timer1->isActive());
-    QCOMPARE(form.Timer1->interval(), 500);
-    QVERIFY(form.CGauge1->isHidden());
+    QCOMPARE(form.inkColourBox->Selected(), QColor(Qt::black));
+    QCOMPARE(form.paperColourBox->Selected(), QColor(Qt::white));
+    QVERIFY(!form.saveToBmpBox->isChecked());
+    QVERIFY(!form.saveToClipboardBox->isChecked());
+    QVERIFY(!form.readWatchTimer->isActive());
+    QCOMPARE(form.readWatchTimer->interval(), 500);
+    QVERIFY(form.gauge->isHidden());
     QCOMPARE(form.Picture().size(), QSize(132, 68));
   }
 
   void demoDisplayPixelForPixel() {
     SimulatedGauge gauge;
-    TForm5 form;
-    form.ColorBox1->SetSelected(QColor::fromRgb(kMaroon));
-    form.ColorBox2->SetSelected(QColor::fromRgb(kCream));
+    ScreenshotWindow form;
+    form.inkColourBox->SetSelected(QColor::fromRgb(kMaroon));
+    form.paperColourBox->SetSelected(QColor::fromRgb(kCream));
     QVERIFY(ReadScreen(form));
     const QImage expected = ExpectedPicture(gauge.Backend().Model().screen, kMaroon, kCream);
     QCOMPARE(FirstDifference(form.Picture(), expected), QString());
-    QVERIFY(form.CGauge1->isHidden());
-    QCOMPARE(form.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32), form.Picture());
+    QVERIFY(form.gauge->isHidden());
+    QCOMPARE(form.pictureView->pixmap().toImage().convertToFormat(QImage::Format_RGB32), form.Picture());
   }
 
   // Besides the frame, one display byte lights exactly one pixel.
@@ -159,7 +159,7 @@ class ScreenshotWindowTest : public QObject {
     QFETCH(int, value);
     QFETCH(QPoint, lit);
     SimulatedGauge gauge(ModelWithScreen(byteIndex, static_cast<std::uint8_t>(value)));
-    TForm5 form;
+    ScreenshotWindow form;
     QVERIFY(ReadScreen(form));
     const QImage& picture = form.Picture();
     const QRgb black = qRgb(0, 0, 0);
@@ -180,9 +180,9 @@ class ScreenshotWindowTest : public QObject {
 
   void invertedColours() {
     SimulatedGauge gauge(ModelWithScreen(0, 0x01));
-    TForm5 form;
-    form.ColorBox1->SetSelected(Qt::white);
-    form.ColorBox2->SetSelected(Qt::black);
+    ScreenshotWindow form;
+    form.inkColourBox->SetSelected(Qt::white);
+    form.paperColourBox->SetSelected(Qt::black);
     QVERIFY(ReadScreen(form));
     std::array<std::uint8_t, 1024> screen{};
     screen[0] = 0x01;
@@ -194,11 +194,11 @@ class ScreenshotWindowTest : public QObject {
     SimulatedGauge gauge;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shot.jpg"));
-    TForm5 form;
-    form.ColorBox1->SetSelected(QColor::fromRgb(kMaroon));
-    form.ColorBox2->SetSelected(QColor::fromRgb(kCream));
+    ScreenshotWindow form;
+    form.inkColourBox->SetSelected(QColor::fromRgb(kMaroon));
+    form.paperColourBox->SetSelected(QColor::fromRgb(kCream));
     AnswerPictureDialog(path);
-    form.CheckBox1->click();
+    form.saveToBmpBox->click();
     QCOMPARE(form.PictureFileName(), path);
     QVERIFY(ReadScreen(form));
     QFile file(path);
@@ -217,10 +217,10 @@ class ScreenshotWindowTest : public QObject {
     SimulatedGauge gauge;
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    TForm5 form;
+    ScreenshotWindow form;
     AnswerPictureDialog(QString());
-    form.CheckBox1->click();
-    QVERIFY(form.CheckBox1->isChecked());
+    form.saveToBmpBox->click();
+    QVERIFY(form.saveToBmpBox->isChecked());
     QCOMPARE(form.PictureFileName(), QString());
     QVERIFY(ReadScreen(form));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
@@ -229,8 +229,8 @@ class ScreenshotWindowTest : public QObject {
   void clipboardGetsThePicture() {
     SimulatedGauge gauge;
     QApplication::clipboard()->setText(QStringLiteral("old content"));
-    TForm5 form;
-    form.CheckBox2->setChecked(true);
+    ScreenshotWindow form;
+    form.saveToClipboardBox->setChecked(true);
     QVERIFY(ReadScreen(form));
     const QImage onClipboard = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(FirstDifference(onClipboard, ExpectedPicture(gauge.Backend().Model().screen, 0x000000, 0xFFFFFF)),
@@ -240,17 +240,17 @@ class ScreenshotWindowTest : public QObject {
   // "Update" again: the 100 left by the first read must not end the second one.
   void staleHundredIsNotTaken() {
     SimulatedGauge gauge;
-    TForm5 form;
+    ScreenshotWindow form;
     QVERIFY(ReadScreen(form));
-    QCOMPARE(form.CGauge1->value(), 100);
+    QCOMPARE(form.gauge->value(), 100);
     const QImage first = form.Picture();
-    form.ColorBox1->SetSelected(Qt::red);
-    form.Button1Click();
-    form.Timer1Timer();  // a tick before the new worker has reported anything
-    QVERIFY(form.Timer1->isActive());
-    QVERIFY(!form.Button1->isEnabled());
+    form.inkColourBox->SetSelected(Qt::red);
+    form.UpdateClick();
+    form.ReadWatchTick();  // a tick before the new worker has reported anything
+    QVERIFY(form.readWatchTimer->isActive());
+    QVERIFY(!form.updateButton->isEnabled());
     QCOMPARE(form.Picture(), first);
-    QTRY_VERIFY_WITH_TIMEOUT(form.Button1->isEnabled(), test::kJobWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(form.updateButton->isEnabled(), test::kJobWaitMs);
     QCOMPARE(QColor(form.Picture().pixel(0, 0)), QColor(Qt::red));
   }
 
@@ -258,22 +258,22 @@ class ScreenshotWindowTest : public QObject {
     SimulatedGauge gauge;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/shot.bmp"));
-    TForm5 form;
+    ScreenshotWindow form;
     AnswerPictureDialog(path);
-    form.CheckBox1->click();
+    form.saveToBmpBox->click();
     QCOMPARE(form.PictureFileName(), path);
     BoxWatcher watcher;
     // The read has ended by the time the failure is told, so no later tick repeats it.
     bool readEndedBeforeBox = false;
-    watcher.onBox = [&] { readEndedBeforeBox = !form.Timer1->isActive() && form.Button1->isEnabled(); };
-    form.Button1Click();
+    watcher.onBox = [&] { readEndedBeforeBox = !form.readWatchTimer->isActive() && form.updateButton->isEnabled(); };
+    form.UpdateClick();
     QTRY_COMPARE_WITH_TIMEOUT(watcher.boxes.size(), 1, test::kJobWaitMs);
     QVERIFY(readEndedBeforeBox);
     QVERIFY(watcher.boxes[0].text.startsWith(QStringLiteral("Не удалось записать файл")));
     QVERIFY(watcher.boxes[0].text.endsWith(path));
-    QTRY_VERIFY_WITH_TIMEOUT(form.Button1->isEnabled(), test::kJobWaitMs);
-    QVERIFY(!form.Timer1->isActive());
-    QVERIFY(form.CGauge1->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(form.updateButton->isEnabled(), test::kJobWaitMs);
+    QVERIFY(!form.readWatchTimer->isActive());
+    QVERIFY(form.gauge->isHidden());
     QCOMPARE(watcher.boxes.size(), 1);
   }
 
@@ -283,13 +283,13 @@ class ScreenshotWindowTest : public QObject {
     sim::GaugeFaults faults;
     faults.silent = true;
     SimulatedGauge gauge(sim::MakeDemoGaugeModel(), faults);
-    TForm5 form;
+    ScreenshotWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.Button1Click();
-    QTRY_COMPARE_WITH_TIMEOUT(form.Label3->text(), QStringLiteral("Проверьте подключение"), test::kJobWaitMs);
-    QVERIFY(form.Label3->isVisible());
-    QVERIFY(form.rect().contains(form.Label3->geometry()));
+    form.UpdateClick();
+    QTRY_COMPARE_WITH_TIMEOUT(form.statusLabel->text(), QStringLiteral("Проверьте подключение"), test::kJobWaitMs);
+    QVERIFY(form.statusLabel->isVisible());
+    QVERIFY(form.rect().contains(form.statusLabel->geometry()));
     BoxWatcher watcher;
     form.reject();
     QTRY_COMPARE_WITH_TIMEOUT(watcher.boxes.size(), 1, test::kJobWaitMs);
@@ -297,7 +297,7 @@ class ScreenshotWindowTest : public QObject {
     QCOMPARE(watcher.boxes[0].caption, QStringLiteral("Внимание"));
     QTRY_VERIFY_WITH_TIMEOUT(!SessionRunning(), test::kJobWaitMs);
     QVERIFY(!form.isVisible());
-    QVERIFY(form.Button1->isEnabled());
+    QVERIFY(form.updateButton->isEnabled());
   }
 };
 

@@ -9,7 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "platform/cp1251.h"
 #include "table/columns.h"
 #include "table/series_stats_text.h"
@@ -68,7 +68,7 @@ class StatisticsWindowTest : public QObject {
   void init() { test::SetLanguage(0); }
 
   void opensFromTheMenuWithOneLinePerSeriesAndATotal() {
-    TForm1 main;
+    MainWindow main;
     FillTable(main.Grid(), kRows);
     QCOMPARE(main.Statistics->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
     QCOMPARE(main.Statistics->text(), QString::fromUtf8("Статистика по сериям"));
@@ -86,7 +86,7 @@ class StatisticsWindowTest : public QObject {
   }
 
   void followsTheLanguageMenu() {
-    TForm1 main;
+    MainWindow main;
     FillTable(main.Grid(), kRows);
     main.Statistics->trigger();
     auto* window = main.findChild<StatisticsWindow*>();
@@ -108,7 +108,7 @@ class StatisticsWindowTest : public QObject {
   }
 
   void followsReadsDeletionsAndSorts() {
-    TForm1 main;
+    MainWindow main;
     FillTable(main.Grid(), kRows);
     main.Statistics->trigger();
     auto* window = main.findChild<StatisticsWindow*>();
@@ -128,7 +128,7 @@ class StatisticsWindowTest : public QObject {
   }
 
   void copiesTabSeparatedLines() {
-    TForm1 main;
+    MainWindow main;
     FillTable(main.Grid(), kRows);
     main.Statistics->trigger();
     auto* window = main.findChild<StatisticsWindow*>();
@@ -157,7 +157,7 @@ class StatisticsWindowTest : public QObject {
       rows.push_back({std::to_string(21 + i), "11:00:00", "01.02.2024", "6", std::to_string(i + 1), "Бетон",
                       std::to_string(2 + i) + ".00", "4000"});
     }
-    TForm1 main;
+    MainWindow main;
     FillTable(main.Grid(), rows);
     main.Statistics->trigger();
     auto* window = main.findChild<StatisticsWindow*>();

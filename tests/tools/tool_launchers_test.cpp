@@ -7,13 +7,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "device/bmtread_usb.h"
 #include "device/link_state.h"
 #include "platform/qt/qt_text.h"
 #include "tool_test_support.h"
-#include "tools/Unit5.h"
-#include "tools/Unit7.h"
+#include "tools/screenshot_window.h"
+#include "tools/materials_window.h"
 #include "tools/tool_session.h"
 #include "tools/tool_widgets.h"
 
@@ -57,16 +57,16 @@ class ToolLaunchersTest : public QObject {
 
   void materialsSettingOpensTheFilledWindow() {
     SimulatedGauge gauge;
-    TForm1 main;
+    MainWindow main;
     NeedMaterials = 1;
     std::string firstName;
-    ModalHandler<TForm7> handler([&](TForm7& form) {
-      if (!form.Button1->isEnabled()) return false;  // still reading
+    ModalHandler<MaterialsWindow> handler([&](MaterialsWindow& form) {
+      if (!form.updateButton->isEnabled()) return false;  // still reading
       firstName = form.Grid().CellString(1, 1);
       form.reject();
       return true;
     });
-    main.Button3->click();  // returns when the window has been closed
+    main.materialsButton->click();  // returns when the window has been closed
     QVERIFY(handler.seen != nullptr);
     QCOMPARE(firstName, sim::NameOf(gauge.Backend().Model().materials[0].russian));
     QCOMPARE(NeedMaterials.load(), 0);
@@ -76,18 +76,18 @@ class ToolLaunchersTest : public QObject {
 
   void screenshotCommandOpensTheWindow() {
     SimulatedGauge gauge;
-    TForm1 main;
+    MainWindow main;
     bool started = false;
     QImage picture;
     QString title;
-    ModalHandler<TForm5> handler([&](TForm5& form) {
+    ModalHandler<ScreenshotWindow> handler([&](ScreenshotWindow& form) {
       if (!started) {
         title = form.windowTitle();
-        form.Button1->click();
+        form.updateButton->click();
         started = true;
         return false;
       }
-      if (!form.Button1->isEnabled()) return false;
+      if (!form.updateButton->isEnabled()) return false;
       picture = form.Picture();
       form.reject();
       return true;
@@ -110,10 +110,10 @@ class ToolLaunchersTest : public QObject {
     StatusLabel label;
     std::shared_ptr<BMTreadUSB> running = StartToolJob(JobReadScreen, {&bar, &label, nullptr, nullptr});
     QVERIFY(running != nullptr);
-    TForm1 main;
+    MainWindow main;
     NeedMaterials = 1;
     BoxWatcher watcher;
-    main.Button3->click();
+    main.materialsButton->click();
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].text, QStringLiteral("Прибор занят другой операцией"));
     QVERIFY(QApplication::activeModalWidget() == nullptr);

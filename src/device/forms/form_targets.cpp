@@ -6,7 +6,7 @@
 
 namespace rz47 {
 
-TCGauge::TCGauge(QWidget* parent) : QProgressBar(parent) {
+PercentGauge::PercentGauge(QWidget* parent) : QProgressBar(parent) {
   setOrientation(Qt::Horizontal);
   setRange(0, 100);
   setValue(0);
@@ -15,7 +15,7 @@ TCGauge::TCGauge(QWidget* parent) : QProgressBar(parent) {
   setAlignment(Qt::AlignCenter);
 }
 
-void TCGauge::SetProgress(int percent) { setValue(std::clamp(percent, 0, 100)); }
+void PercentGauge::SetProgress(int percent) { setValue(std::clamp(percent, 0, 100)); }
 
 void TargetLabel::SetStatusText(const std::string& text) { setText(ToQString(text)); }
 

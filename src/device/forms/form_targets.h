@@ -1,4 +1,4 @@
-// Widgets that a device worker drives: TCGauge, a progress bar from 0 to 100 that
+// Widgets that a device worker drives: PercentGauge, a progress bar from 0 to 100 that
 // shows its percentage, and TargetLabel, a label for status and step texts. Both
 // implement the worker's target interfaces (device/session_targets.h); the worker
 // reaches them only through hand-overs, so they are touched on the GUI thread only.
@@ -11,10 +11,10 @@
 
 namespace rz47 {
 
-class TCGauge : public QProgressBar, public ProgressGaugeTarget {
+class PercentGauge : public QProgressBar, public ProgressGaugeTarget {
   Q_OBJECT
  public:
-  explicit TCGauge(QWidget* parent = nullptr);
+  explicit PercentGauge(QWidget* parent = nullptr);
 
   int Progress() const { return value(); }
   void SetProgress(int percent) override;

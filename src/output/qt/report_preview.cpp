@@ -3,7 +3,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-#include "output/qt/quick_report6.h"
+#include "output/qt/report_pages.h"
 
 namespace rz47 {
 namespace {
@@ -21,7 +21,7 @@ class ReportPreviewDialog : private ReportPrinter, public QPrintPreviewDialog {
 
 }  // namespace
 
-std::unique_ptr<QPrintPreviewDialog> CreateReportPreview(TQuickReport6& report, QWidget* parent) {
+std::unique_ptr<QPrintPreviewDialog> CreateReportPreview(ReportPages& report, QWidget* parent) {
   // Printing from the preview goes to the printer (or PDF file) the user picks in
   // its print dialog, through the same printer and so in the same layout.
   std::unique_ptr<QPrintPreviewDialog> dialog = std::make_unique<ReportPreviewDialog>(parent);
@@ -35,6 +35,6 @@ std::unique_ptr<QPrintPreviewDialog> CreateReportPreview(TQuickReport6& report, 
   return dialog;
 }
 
-void ShowReportPreview(TQuickReport6& report, QWidget* parent) { CreateReportPreview(report, parent)->exec(); }
+void ShowReportPreview(ReportPages& report, QWidget* parent) { CreateReportPreview(report, parent)->exec(); }
 
 }  // namespace rz47

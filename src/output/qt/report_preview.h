@@ -10,14 +10,14 @@ class QWidget;
 
 namespace rz47 {
 
-class TQuickReport6;
+class ReportPages;
 
 // The print preview of `report`, not yet shown: maximised, titled with the report
 // title, painting its pages from `report` (which must outlive it) into a printer of
 // its own at the report's resolution, so the preview, paper printed from it and a
 // PDF file share one layout.
-std::unique_ptr<QPrintPreviewDialog> CreateReportPreview(TQuickReport6& report, QWidget* parent);
+std::unique_ptr<QPrintPreviewDialog> CreateReportPreview(ReportPages& report, QWidget* parent);
 // Shows the modal print preview; returns when it is closed.
-void ShowReportPreview(TQuickReport6& report, QWidget* parent);
+void ShowReportPreview(ReportPages& report, QWidget* parent);
 
 }  // namespace rz47

@@ -1,4 +1,4 @@
-#include "output/qt/quick_report6.h"
+#include "output/qt/report_pages.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -58,7 +58,7 @@ void DrawField(QPainter& painter, const QFont& font, const QRectF& box, const QS
 
 }  // namespace
 
-TQuickReport6::TQuickReport6(const GridData& grid, std::string_view titlePrefixCp1251, int lang,
+ReportPages::ReportPages(const GridData& grid, std::string_view titlePrefixCp1251, int lang,
                              const LocalMoment& moment, QObject* owner)
     : QObject(owner),
       lines_(BuildReportLines(grid)),
@@ -67,13 +67,13 @@ TQuickReport6::TQuickReport6(const GridData& grid, std::string_view titlePrefixC
   setObjectName(QStringLiteral("QuickReport6"));
 }
 
-int TQuickReport6::PageCount() const { return report_mm::PageCount(lines_.BuiltLineCount()); }
+int ReportPages::PageCount() const { return report_mm::PageCount(lines_.BuiltLineCount()); }
 
-void TQuickReport6::QRExpr1Print(QString& value) { value = ToQString(lines_.NextBodyLine()); }
+void ReportPages::QRExpr1Print(QString& value) { value = ToQString(lines_.NextBodyLine()); }
 
-void TQuickReport6::QRExpr2Print(QString& value) { value = ToQString(lines_.HeadingLine()); }
+void ReportPages::QRExpr2Print(QString& value) { value = ToQString(lines_.HeadingLine()); }
 
-bool TQuickReport6::Paint(QPagedPaintDevice* device) {
+bool ReportPages::Paint(QPagedPaintDevice* device) {
   device->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                     QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Millimeter));
   QPainter painter;
@@ -111,7 +111,7 @@ bool TQuickReport6::Paint(QPagedPaintDevice* device) {
   return painter.end();
 }
 
-bool TQuickReport6::PrintToPdf(const QString& path) {
+bool ReportPages::PrintToPdf(const QString& path) {
   ReplacingFile out(std::filesystem::path(QFile::encodeName(path).toStdString()));
   if (!out.Ok()) return false;
   // No file object of ours may hold the temporary file when it is renamed.

@@ -1,4 +1,4 @@
-// TForm2: the progress window of an archive read. A bar with the percentage, a
+// ProgressWindow: the progress window of an archive read. A bar with the percentage, a
 // label for status and step texts, and "Отмена" (Cancel), which asks the running
 // session to end. The worker titles the window with its step and closes it when the
 // read ends; closing it by its close box (or Escape) only hides it once the gauge
@@ -15,19 +15,19 @@ class QPushButton;
 
 namespace rz47 {
 
-class TCGauge;
+class PercentGauge;
 class TargetLabel;
 
-class TForm2 : public QDialog, public CaptionFormTarget {
+class ProgressWindow : public QDialog, public CaptionFormTarget {
   Q_OBJECT
  public:
-  explicit TForm2(QWidget* parent = nullptr);
+  explicit ProgressWindow(QWidget* parent = nullptr);
 
-  TCGauge* CGauge1 = nullptr;
-  TargetLabel* Label1 = nullptr;
-  QPushButton* Button1 = nullptr;
+  PercentGauge* gauge = nullptr;
+  TargetLabel* statusLabel = nullptr;
+  QPushButton* cancelButton = nullptr;
 
-  void Button1Click();
+  void CancelClick();
 
   void SetCaption(const std::string& caption) override;
   void CloseForm() override;

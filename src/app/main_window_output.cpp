@@ -1,4 +1,4 @@
-// TForm1: spreadsheet export and the printed report.
+// MainWindow: spreadsheet export and the printed report.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -12,10 +12,10 @@
 #include <atomic>
 #include <thread>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/main_texts.h"
 #include "app/message_boxes.h"
-#include "output/qt/quick_report6.h"
+#include "output/qt/report_pages.h"
 #include "output/qt/report_preview.h"
 #include "platform/message_box.h"
 #include "platform/cp1251.h"
@@ -89,72 +89,72 @@ ExportResult ExportWithProgress(QWidget* parent, const GridData& grid, const std
 }
 
 // The widget dialog's name field (the dialog's own object name).
-QLineEdit* SaveDialog1NameEdit(QFileDialog* dialog) {
+QLineEdit* ExportDialogNameEdit(QFileDialog* dialog) {
   return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
 }
 
 }  // namespace
 
-void TForm1::PrepareSaveDialog1() {
+void MainWindow::PrepareExportDialog() {
   if (saveDialog1Prepared_) return;
   saveDialog1Prepared_ = true;
-  SaveDialog1->setNameFilters(NameFilters(kExportFilter));
+  exportDialog->setNameFilters(NameFilters(kExportFilter));
   // Replacing an existing workbook is confirmed by the dialog's own question.
-  SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, false);
+  exportDialog->setOption(QFileDialog::DontConfirmOverwrite, false);
   // On a type change the dialog swaps the typed name's extension for the new
   // type's before telling us. Keep the name as the user left it: typed, or taken
   // from the file list (the dialog's own rewrites come by neither way).
-  if (QLineEdit* edit = SaveDialog1NameEdit(SaveDialog1)) {
+  if (QLineEdit* edit = ExportDialogNameEdit(exportDialog)) {
     connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { saveDialog1TypedName_ = text; });
   }
-  connect(SaveDialog1, &QFileDialog::currentChanged, this, [this](const QString& path) {
+  connect(exportDialog, &QFileDialog::currentChanged, this, [this](const QString& path) {
     const QFileInfo info(path);
     if (!path.isEmpty() && !info.isDir()) saveDialog1TypedName_ = info.fileName();
   });
-  connect(SaveDialog1, &QFileDialog::filterSelected, this, &TForm1::SaveDialog1TypeChange);
+  connect(exportDialog, &QFileDialog::filterSelected, this, &MainWindow::ExportDialogTypeChange);
 }
 
-void TForm1::ShowSaveDialog1State() {
-  const QSignalBlocker quiet(SaveDialog1);
+void MainWindow::ShowExportChoice() {
+  const QSignalBlocker quiet(exportDialog);
   // An export starts in the current archive's folder; without one, where the last
   // ended. A remembered full name below still takes its own folder.
   const QString folder = ArchiveFolder();
-  if (!folder.isEmpty()) SaveDialog1->setDirectory(folder);
-  const int type = saveDialog1State_.type;
-  SaveDialog1->selectNameFilter(SaveDialog1->nameFilters().value(type - 1));
-  SaveDialog1->setDefaultSuffix(DefaultSuffixForType(type));
-  const QString name = QString::fromUtf8(saveDialog1State_.fileName);
+  if (!folder.isEmpty()) exportDialog->setDirectory(folder);
+  const int type = exportChoice_.type;
+  exportDialog->selectNameFilter(exportDialog->nameFilters().value(type - 1));
+  exportDialog->setDefaultSuffix(DefaultSuffixForType(type));
+  const QString name = QString::fromUtf8(exportChoice_.fileName);
   saveDialog1TypedName_ = QFileInfo(name).fileName();
   if (name.isEmpty()) {
     // selectFile ignores an empty name; the field still holds the last one.
-    if (QLineEdit* edit = SaveDialog1NameEdit(SaveDialog1)) edit->clear();
+    if (QLineEdit* edit = ExportDialogNameEdit(exportDialog)) edit->clear();
   } else {
-    SaveDialog1->selectFile(name);
+    exportDialog->selectFile(name);
   }
 }
 
-void TForm1::SaveDialog1TypeChange(const QString& filter) {
-  const int type = static_cast<int>(SaveDialog1->nameFilters().indexOf(filter)) + 1;
+void MainWindow::ExportDialogTypeChange(const QString& filter) {
+  const int type = static_cast<int>(exportDialog->nameFilters().indexOf(filter)) + 1;
   QString shown;
-  if (QLineEdit* edit = SaveDialog1NameEdit(SaveDialog1)) {
+  if (QLineEdit* edit = ExportDialogNameEdit(exportDialog)) {
     // The shown name stays as typed; only the remembered name follows the rule.
     edit->setText(saveDialog1TypedName_);
     shown = saveDialog1TypedName_.isEmpty() ? QString()
-                                            : QDir(SaveDialog1->directory()).absoluteFilePath(saveDialog1TypedName_);
+                                            : QDir(exportDialog->directory()).absoluteFilePath(saveDialog1TypedName_);
   } else {
-    shown = SaveDialog1->selectedFiles().value(0);
+    shown = exportDialog->selectedFiles().value(0);
   }
-  saveDialog1State_.TypeChanged(shown.toStdString(), type);
-  SaveDialog1->setDefaultSuffix(DefaultSuffixForType(type));
+  exportChoice_.TypeChanged(shown.toStdString(), type);
+  exportDialog->setDefaultSuffix(DefaultSuffixForType(type));
 }
 
-void TForm1::SaveExelClick() {
-  PrepareSaveDialog1();
-  ShowSaveDialog1State();
-  if (SaveDialog1->exec() != QDialog::Accepted) return;
-  const QString path = SaveDialog1->selectedFiles().value(0);
-  const int type = static_cast<int>(SaveDialog1->nameFilters().indexOf(SaveDialog1->selectedNameFilter())) + 1;
-  saveDialog1State_.Confirmed(path.toStdString(), type);
+void MainWindow::ExportClick() {
+  PrepareExportDialog();
+  ShowExportChoice();
+  if (exportDialog->exec() != QDialog::Accepted) return;
+  const QString path = exportDialog->selectedFiles().value(0);
+  const int type = static_cast<int>(exportDialog->nameFilters().indexOf(exportDialog->selectedNameFilter())) + 1;
+  exportChoice_.Confirmed(path.toStdString(), type);
 
   if (grid_.IsEmpty()) {
     ShowMessageBox(Text(texts::kArchiveNotRead), Text(texts::kError), kMbStopOk);
@@ -163,7 +163,7 @@ void TForm1::SaveExelClick() {
   const ExportResult result = ExportTable(path);
   switch (result.status) {
     case ExportStatus::Ok:
-      saveDialog1State_.ExportSucceeded();
+      exportChoice_.ExportSucceeded();
       ShowMessageBox(Text(texts::kExportDone) + "\n" + FromQString(QDir::toNativeSeparators(path)),
                      Text(texts::kSaveExel), kMbInformationOk);
       break;
@@ -177,7 +177,7 @@ void TForm1::SaveExelClick() {
   }
 }
 
-ExportResult TForm1::ExportTable(const QString& path) {
+ExportResult MainWindow::ExportTable(const QString& path) {
   const std::filesystem::path file(QFile::encodeName(path).toStdString());
   const std::string prefix = Text(texts::kArchiveTitle);
   if (grid_.RowCount() <= kQuietExportRows) {
@@ -190,9 +190,9 @@ ExportResult TForm1::ExportTable(const QString& path) {
   return ExportWithProgress(this, grid_, prefix, file);
 }
 
-void TForm1::PrintClick() {
+void MainWindow::PrintClick() {
   try {
-    TQuickReport6 report(grid_, Text(texts::kArchiveTitle), LangIndex, CurrentLocalMoment());
+    ReportPages report(grid_, Text(texts::kArchiveTitle), LangIndex, CurrentLocalMoment());
     ShowReportPreview(report, this);
   } catch (...) {
     // A report that cannot be made or shown is dropped without a message.

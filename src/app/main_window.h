@@ -1,15 +1,15 @@
-// TForm1: the main window. It owns the measurement table (GridData), the document
+// MainWindow: the main window. It owns the measurement table (GridData), the document
 // state behind the title, the language switch and the sort direction, and turns Qt
 // events into calls of the UI-free core. GUI thread only.
 //
 // The handlers of each area live in their own source file:
-//   Unit1.cpp         construction, SetLang, languages, help, About, Exit
-//   Unit1_table.cpp   table mouse/keys, row deletion, sort, clipboard copy
-//   Unit1_files.cpp   New, Open, Save, Save As, the save question, closing
-//   Unit1_device.cpp  Read from device
-//   Unit1_output.cpp  spreadsheet export, print
-//   Unit1_tools.cpp   screenshot and materials windows
-//   Unit1_stats.cpp   series statistics window
+//   main_window.cpp         construction, SetLang, languages, help, About, Exit
+//   main_window_table.cpp   table mouse/keys, row deletion, sort, clipboard copy
+//   main_window_files.cpp   New, Open, Save, Save As, the save question, closing
+//   main_window_device.cpp  Read from device
+//   main_window_output.cpp  spreadsheet export, print
+//   main_window_tools.cpp   screenshot and materials windows
+//   main_window_stats.cpp   series statistics window
 #pragma once
 
 #include <QMainWindow>
@@ -34,11 +34,11 @@ namespace rz47 {
 class GridModel;
 class StringGridView;
 
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TForm1(QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   GridData& Grid() { return grid_; }
   DocumentState& Document() { return document_; }
@@ -53,51 +53,51 @@ class TForm1 : public QMainWindow {
   void SetStatusText(const QString& text);
 
   // Controls, by their designer names.
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button3 = nullptr;
-  StringGridView* StringGrid1 = nullptr;
-  QStatusBar* StatusBar1 = nullptr;
+  QPushButton* readFromDeviceButton = nullptr;
+  QPushButton* materialsButton = nullptr;
+  StringGridView* tableView = nullptr;
+  QStatusBar* statusLine = nullptr;
   QMenu* File = nullptr;
   QAction* New = nullptr;
   QAction* Open = nullptr;
   QAction* PreviousReads = nullptr;
   QAction* Save = nullptr;
   QAction* SaveAs = nullptr;
-  QAction* SaveExel = nullptr;
+  QAction* exportAction = nullptr;
   QAction* Print = nullptr;
   QAction* Exit = nullptr;
   QMenu* Edit = nullptr;
-  QAction* Copy1 = nullptr;
-  QAction* Copy2 = nullptr;
+  QAction* copyTableAction = nullptr;
+  QAction* copySelectionAction = nullptr;
   QAction* ScreenShot = nullptr;
-  QMenu* Language1 = nullptr;
+  QMenu* languageMenu = nullptr;
   QAction* Lang0 = nullptr;
   QAction* Lang1 = nullptr;
   QMenu* Help = nullptr;
   QAction* Contents = nullptr;
   QAction* About = nullptr;
-  QMenu* PopupMenu1 = nullptr;
+  QMenu* tableMenu = nullptr;
   QAction* Delete = nullptr;
-  QFileDialog* OpenDialog1 = nullptr;
-  QFileDialog* SaveDialog2 = nullptr;
-  QFileDialog* SaveDialog1 = nullptr;
+  QFileDialog* openDialog = nullptr;
+  QFileDialog* saveDialog = nullptr;
+  QFileDialog* exportDialog = nullptr;
 
-  // Languages, help, About, Exit (Unit1.cpp).
-  void Lang0Click();
-  void Lang1Click();
+  // Languages, help, About, Exit (main_window.cpp).
+  void RussianClick();
+  void EnglishClick();
   void ContentsClick();
   void FormKeyDownF1();
   void AboutClick();
   void ExitClick();
 
-  // Table (Unit1_table.cpp).
+  // Table (main_window_table.cpp).
   void DeleteClick();
-  void Copy1Click();
-  void Copy2Click();
+  void CopyTableClick();
+  void CopySelectionClick();
 
-  // Files (Unit1_files.cpp). `args` are the command-line arguments, joined with blanks.
+  // Files (main_window_files.cpp). `args` are the command-line arguments, joined with blanks.
   void NewClick();
-  void Action1Execute();
+  void OpenClick();
   void OpenFromCommandLine(const QStringList& args);
   void SaveClick();
   void SaveAsClick();
@@ -105,8 +105,8 @@ class TForm1 : public QMainWindow {
   // The current archive's folder when it exists, else the empty text.
   QString ArchiveFolder() const;
 
-  // Device (Unit1_device.cpp).
-  void Button1Click();
+  // Device (main_window_device.cpp).
+  void ReadFromDeviceClick();
 
   // Previous reads (previous_reads_window.cpp): the window of kept reads.
   void PreviousReadsClick();
@@ -114,15 +114,15 @@ class TForm1 : public QMainWindow {
   // recovery copy of unsaved tables. A window made alone keeps nothing.
   class SafetyNet* safetyNet = nullptr;
 
-  // Output (Unit1_output.cpp).
-  void SaveExelClick();
+  // Output (main_window_output.cpp).
+  void ExportClick();
   void PrintClick();
 
-  // Tools (Unit1_tools.cpp).
-  void Button3Click();
+  // Tools (main_window_tools.cpp).
+  void MaterialsClick();
   void ScreenShotClick();
 
-  // Series statistics (Unit1_stats.cpp): the Edit menu's item and its window.
+  // Series statistics (main_window_stats.cpp): the Edit menu's item and its window.
   QAction* Statistics = nullptr;
   void StatisticsClick();
   void AddStatisticsItem(QMenu* menu);
@@ -143,7 +143,7 @@ class TForm1 : public QMainWindow {
   void LayOut();
   // Sizes the window to its content (within the screen) and centres it there.
   void PlaceOnScreen();
-  void ConnectTable();  // Unit1_table.cpp
+  void ConnectTable();  // main_window_table.cpp
 
   GridData grid_{8, 9};
   QtDialogLanguage qtDialogLanguage_;
@@ -153,20 +153,20 @@ class TForm1 : public QMainWindow {
   QLabel* statusLabel_ = nullptr;
   QWidget* client_ = nullptr;
 
-  // --- table area (Unit1_table.cpp) ---
-  void StringGrid1MouseUp(Qt::MouseButton button, QPoint pos);
-  void StringGrid1MouseDown(Qt::MouseButton button, QPoint pos);
-  void StringGrid1MouseMove(QPoint pos);
-  void StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers, bool* handled);
+  // --- table area (main_window_table.cpp) ---
+  void TableMouseUp(Qt::MouseButton button, QPoint pos);
+  void TableMouseDown(Qt::MouseButton button, QPoint pos);
+  void TableMouseMove(QPoint pos);
+  void TableKeyDown(int key, Qt::KeyboardModifiers modifiers, bool* handled);
   int rowDragFrom_ = -1;  // the row whose number the left button went down on, or -1
   // Deletes the table view and its model while grid_ still lives: members declared
   // after grid_ are destroyed before it, whereas QWidget's destructor would close the
   // window afterwards and let the view read the destroyed grid.
   struct TableTeardown {
-    TForm1* form;
+    MainWindow* form;
     ~TableTeardown();
   } tableTeardown_{this};
-  // --- files area (Unit1_files.cpp) ---
+  // --- files area (main_window_files.cpp) ---
   class FormFileUi;
   struct FilesArea;  // the file commands with the window's dialogs and the disk
   struct FilesAreaDeleter {
@@ -175,7 +175,7 @@ class TForm1 : public QMainWindow {
   // The file commands, made on first use.
   class FileCommands& FileCmds();
   std::unique_ptr<FilesArea, FilesAreaDeleter> filesArea_;
-  // --- device area (Unit1_device.cpp) ---
+  // --- device area (main_window_device.cpp) ---
   struct DeviceArea;  // the newest progress window, kept until the next read
   struct DeviceAreaDeleter {
     void operator()(DeviceArea* area) const;
@@ -186,25 +186,25 @@ class TForm1 : public QMainWindow {
   struct DeviceTeardown {
     ~DeviceTeardown();
   } deviceTeardown_;
-  // --- output area (Unit1_output.cpp) ---
+  // --- output area (main_window_output.cpp) ---
  public:
-  // SaveDialog1's file-type handler: `filter` is the name filter just picked.
-  void SaveDialog1TypeChange(const QString& filter);
-  // What SaveDialog1 offers next time (name, type).
-  const ExportDialogState& SaveDialog1State() const { return saveDialog1State_; }
+  // exportDialog's file-type handler: `filter` is the name filter just picked.
+  void ExportDialogTypeChange(const QString& filter);
+  // What exportDialog offers next time (name, type).
+  const ExportDialogState& ExportChoice() const { return exportChoice_; }
   // Tables up to this many rows are exported without a progress window.
   static constexpr int kQuietExportRows = 20000;
 
  private:
-  void PrepareSaveDialog1();
-  void ShowSaveDialog1State();
+  void PrepareExportDialog();
+  void ShowExportChoice();
   // Writes the table into the workbook `path`, with a progress window for large
   // tables.
   ExportResult ExportTable(const QString& path);
-  ExportDialogState saveDialog1State_;
+  ExportDialogState exportChoice_;
   QString saveDialog1TypedName_;  // the name field as the user last set it
   bool saveDialog1Prepared_ = false;
-  // --- tools area (Unit1_tools.cpp) ---
+  // --- tools area (main_window_tools.cpp) ---
 };
 
 }  // namespace rz47

@@ -1,4 +1,4 @@
-#include "device/forms/Unit2.h"
+#include "device/forms/progress_window.h"
 
 #include <QPushButton>
 
@@ -18,51 +18,51 @@ constexpr int kMargin = 4;
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
   // A dialog border with the close box only; no title until the worker gives one.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
   setWindowTitle(QString());
   setFont(FormFont());
 
-  CGauge1 = new TCGauge(this);
-  CGauge1->setObjectName(QStringLiteral("CGauge1"));
+  gauge = new PercentGauge(this);
+  gauge->setObjectName(QStringLiteral("gauge"));
 
-  Label1 = new TargetLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  statusLabel = new TargetLabel(this);
+  statusLabel->setObjectName(QStringLiteral("statusLabel"));
 
-  Button1 = new QPushButton(QText(texts::kCancelButton), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setAutoDefault(false);
+  cancelButton = new QPushButton(QText(texts::kCancelButton), this);
+  cancelButton->setObjectName(QStringLiteral("cancelButton"));
+  cancelButton->setAutoDefault(false);
 
   // The button keeps a margin to the bar and the window's edges, and is as large as
   // its caption needs; the label takes the room left of it.
   const int margin = Scaled(kMargin);
-  const QSize button(std::max(Scaled(85), Button1->sizeHint().width()),
-                     std::max(Scaled(26), Button1->sizeHint().height()));
+  const QSize button(std::max(Scaled(85), cancelButton->sizeHint().width()),
+                     std::max(Scaled(26), cancelButton->sizeHint().height()));
   const int barHeight = Scaled(21);
   const int width = Scaled(kClientWidth);
   const int height = std::max(Scaled(kClientHeight), barHeight + button.height() + 2 * margin);
   setFixedSize(width, height);
-  CGauge1->setGeometry(0, 0, width, barHeight);
+  gauge->setGeometry(0, 0, width, barHeight);
   const QRect buttonRect(width - margin - button.width(), barHeight + margin, button.width(), button.height());
-  Button1->setGeometry(buttonRect);
-  Label1->setGeometry(Scaled(8), buttonRect.top(), buttonRect.left() - Scaled(8) - margin, buttonRect.height());
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  cancelButton->setGeometry(buttonRect);
+  statusLabel->setGeometry(Scaled(8), buttonRect.top(), buttonRect.left() - Scaled(8) - margin, buttonRect.height());
+  connect(cancelButton, &QPushButton::clicked, this, [this] { CancelClick(); });
 }
 
-void TForm2::Button1Click() { LinkCancel = 1; }
+void ProgressWindow::CancelClick() { LinkCancel = 1; }
 
-void TForm2::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
+void ProgressWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
 
-void TForm2::CloseForm() {
+void ProgressWindow::CloseForm() {
   if (!isVisible()) return;
   closingForWorker_ = true;
   reject();
   closingForWorker_ = false;
 }
 
-void TForm2::reject() {
+void ProgressWindow::reject() {
   if (!closingForWorker_ && isVisible() && step_ == StepConnect) LinkCancel = 1;
   QDialog::reject();
 }

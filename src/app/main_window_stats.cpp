@@ -1,9 +1,9 @@
-// TForm1: the series statistics window, opened from the Edit menu (Ctrl+T). One
+// MainWindow: the series statistics window, opened from the Edit menu (Ctrl+T). One
 // window at a time; it stays open beside the table and follows it.
 #include <QAction>
 #include <QMenu>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/string_grid_view.h"
 #include "table/qt/grid_model.h"
 #include "platform/qt/qt_text.h"
@@ -12,23 +12,23 @@
 
 namespace rz47 {
 
-void TForm1::AddStatisticsItem(QMenu* menu) {
+void MainWindow::AddStatisticsItem(QMenu* menu) {
   Statistics = menu->addAction(QString());
   Statistics->setObjectName(QStringLiteral("Statistics"));
   Statistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-  connect(Statistics, &QAction::triggered, this, &TForm1::StatisticsClick);
+  connect(Statistics, &QAction::triggered, this, &MainWindow::StatisticsClick);
 }
 
-void TForm1::SetStatisticsLang(int lang) {
+void MainWindow::SetStatisticsLang(int lang) {
   Statistics->setText(QText(stats_texts::kTitle, lang));
   if (auto* window = findChild<StatisticsWindow*>()) window->SetLang();
 }
 
-void TForm1::StatisticsClick() {
+void MainWindow::StatisticsClick() {
   auto* window = findChild<StatisticsWindow*>();
   if (window == nullptr) {
     window = new StatisticsWindow(*model_, this);
-    connect(window, &StatisticsWindow::RowChosen, this, &TForm1::ShowTableRow);
+    connect(window, &StatisticsWindow::RowChosen, this, &MainWindow::ShowTableRow);
   } else {
     window->Refresh();
   }
@@ -37,11 +37,11 @@ void TForm1::StatisticsClick() {
   window->activateWindow();
 }
 
-void TForm1::ShowTableRow(int row) {
+void MainWindow::ShowTableRow(int row) {
   if (row < 1 || row >= grid_.RowCount()) return;
   grid_.SetSelection({1, row, grid_.ColCount() - 1, row});
-  StringGrid1->ShowGridSelection();
-  StringGrid1->scrollTo(model_->index(row - 1, 0));
+  tableView->ShowGridSelection();
+  tableView->scrollTo(model_->index(row - 1, 0));
 }
 
 }  // namespace rz47

@@ -1,4 +1,4 @@
-// TQuickReport6: the printed report of the measurement table. The constructor
+// ReportPages: the printed report of the measurement table. The constructor
 // builds everything (title, heading line, body lines) from the table as it is at
 // that moment; afterwards the report needs no further input and may outlive any
 // change to the table.
@@ -34,17 +34,17 @@ inline constexpr int kReportDpi = 1200;
 // Caption of the preview window and name of the print job.
 inline constexpr TextPair kReportTitle{"Предпросмотр печати", "Print Preview"};
 
-class TQuickReport6 : public QObject {
+class ReportPages : public QObject {
   Q_OBJECT
  public:
   // `titlePrefixCp1251` starts the title label ("Archive of measurements " or its
   // Russian twin), `lang` picks the report title, `moment` is the time of printing.
-  TQuickReport6(const GridData& grid, std::string_view titlePrefixCp1251, int lang, const LocalMoment& moment,
+  ReportPages(const GridData& grid, std::string_view titlePrefixCp1251, int lang, const LocalMoment& moment,
                 QObject* owner = nullptr);
 
   // The report title (preview caption, print job name).
   QString ReportTitle() const { return reportTitle_; }
-  // The title label `QRLabel1`.
+  // The title label.
   QString TitleCaption() const { return titleCaption_; }
   int BuiltLineCount() const { return lines_.BuiltLineCount(); }
   int PageCount() const;

@@ -1,4 +1,4 @@
-// TForm5: the screenshot window. "Update" starts the screen job; a 500 ms timer
+// ScreenshotWindow: the screenshot window. "Update" starts the screen job; a 500 ms timer
 // watches the window's progress gauge and, once it reads 100, draws the gauge's
 // display image framed (132 x 68) in the ink and paper colours chosen at that moment,
 // shows it stretched to 400 x 200, and saves it to the chosen bitmap file and/or the
@@ -33,11 +33,11 @@ class ToolGauge;
 // The framed picture in two colours: ink where the raster is set, paper elsewhere.
 QImage DrawScreenPicture(const ScreenRaster& raster, const QColor& ink, const QColor& paper);
 
-class TForm5 : public QDialog {
+class ScreenshotWindow : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm5(QWidget* parent = nullptr);
-  ~TForm5() override;
+  explicit ScreenshotWindow(QWidget* parent = nullptr);
+  ~ScreenshotWindow() override;
 
   // The 132 x 68 picture of the last read (blank before the first).
   const QImage& Picture() const { return picture_; }
@@ -46,23 +46,23 @@ class TForm5 : public QDialog {
   bool JobRunning() const;
 
   void FormCreate();
-  void Button1Click();
-  void Timer1Timer();
-  void CheckBox1Click();
+  void UpdateClick();
+  void ReadWatchTick();
+  void SaveToBmpClick();
 
   // Controls, by their designer names.
-  QPushButton* Button1 = nullptr;
-  ColorBox* ColorBox1 = nullptr;
-  ColorBox* ColorBox2 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QCheckBox* CheckBox1 = nullptr;
-  ToolGauge* CGauge1 = nullptr;
-  StatusLabel* Label3 = nullptr;
-  QTimer* Timer1 = nullptr;
-  QCheckBox* CheckBox2 = nullptr;
-  QFileDialog* OpenPictureDialog1 = nullptr;
-  QLabel* Image1 = nullptr;
+  QPushButton* updateButton = nullptr;
+  ColorBox* inkColourBox = nullptr;
+  ColorBox* paperColourBox = nullptr;
+  QLabel* inkLabel = nullptr;
+  QLabel* paperLabel = nullptr;
+  QCheckBox* saveToBmpBox = nullptr;
+  ToolGauge* gauge = nullptr;
+  StatusLabel* statusLabel = nullptr;
+  QTimer* readWatchTimer = nullptr;
+  QCheckBox* saveToClipboardBox = nullptr;
+  QFileDialog* pictureDialog = nullptr;
+  QLabel* pictureView = nullptr;
 
  signals:
   // The window's job has ended (after its last hand-over).

@@ -1,4 +1,4 @@
-// TForm7: the materials window. It shows the gauge's 13 materials (number, name in
+// MaterialsWindow: the materials window. It shows the gauge's 13 materials (number, name in
 // the current language, speed of sound) in an editable grid, reads them from the
 // gauge when it opens and writes the grid back with "Load into the device", after
 // a question that lists what the write changes against the table last read from (or
@@ -32,11 +32,11 @@ class MaterialsGridView;
 class StatusLabel;
 class ToolGauge;
 
-class TForm7 : public QDialog {
+class MaterialsWindow : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm7(QWidget* parent = nullptr);
-  ~TForm7() override;
+  explicit MaterialsWindow(QWidget* parent = nullptr);
+  ~MaterialsWindow() override;
 
   GridData& Grid() { return grid_; }
 
@@ -47,10 +47,10 @@ class TForm7 : public QDialog {
   bool JobRunning() const;
 
   void FormCreate();
-  void StringGrid1KeyPress(char& key, GridCursor& cursor);
-  void StringGrid1SetEditText(int col, int row, const std::string& value);
+  void MaterialsGridKeyPress(char& key, GridCursor& cursor);
+  void MaterialsGridSetEditText(int col, int row, const std::string& value);
   // The write itself, as the button started it before it asked first.
-  void Button1Click();
+  void WriteToGaugeClick();
   // The button's handler: asks whether to write the changes, then writes.
   void ConfirmAndWrite();
 
@@ -63,10 +63,10 @@ class TForm7 : public QDialog {
   void LoadFromFileClick();
 
   // Controls, by their designer names.
-  MaterialsGridView* StringGrid1 = nullptr;
-  ToolGauge* CGauge1 = nullptr;
-  StatusLabel* Label1 = nullptr;
-  QPushButton* Button1 = nullptr;
+  MaterialsGridView* materialsGrid = nullptr;
+  ToolGauge* gauge = nullptr;
+  StatusLabel* statusLabel = nullptr;
+  QPushButton* writeToGaugeButton = nullptr;
   QPushButton* saveToFileButton = nullptr;
   QPushButton* loadFromFileButton = nullptr;
   QFileDialog* materialsFileDialog = nullptr;

@@ -1,9 +1,9 @@
-// TForm1: the screenshot and materials windows.
+// MainWindow: the screenshot and materials windows.
 #include <QPointer>
 
-#include "app/Unit1.h"
-#include "tools/Unit5.h"
-#include "tools/Unit7.h"
+#include "app/main_window.h"
+#include "tools/screenshot_window.h"
+#include "tools/materials_window.h"
 
 namespace rz47 {
 namespace {
@@ -21,8 +21,8 @@ void ReleaseWhenIdle(Form* form) {
 
 }  // namespace
 
-void TForm1::Button3Click() {
-  QPointer<TForm7> form = new TForm7(this);
+void MainWindow::MaterialsClick() {
+  QPointer<MaterialsWindow> form = new MaterialsWindow(this);
   if (!form->StartRead()) {
     delete form;
     return;
@@ -31,8 +31,8 @@ void TForm1::Button3Click() {
   if (form != nullptr) ReleaseWhenIdle(form.data());
 }
 
-void TForm1::ScreenShotClick() {
-  QPointer<TForm5> form = new TForm5(this);
+void MainWindow::ScreenShotClick() {
+  QPointer<ScreenshotWindow> form = new ScreenshotWindow(this);
   form->exec();
   if (form != nullptr) ReleaseWhenIdle(form.data());
 }

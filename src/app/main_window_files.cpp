@@ -1,4 +1,4 @@
-// TForm1: the file commands (New, Open, Save, Save As), the save question and
+// MainWindow: the file commands (New, Open, Save, Save As), the save question and
 // closing the window. The decisions live in archive/file_commands.h; this unit
 // only lends it the window's dialogs and title.
 #include <QCloseEvent>
@@ -7,7 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/safety_net.h"
 #include "app/string_grid_view.h"
 #include "archive/file_commands.h"
@@ -21,47 +21,47 @@ std::string NativePath(const QString& path) { return QFile::encodeName(path).toS
 }  // namespace
 
 // The window's side of the file commands: its two archive dialogs and its title.
-class TForm1::FormFileUi final : public FileCommandUi {
+class MainWindow::FormFileUi final : public FileCommandUi {
  public:
-  explicit FormFileUi(TForm1& form) : form_(form) {}
+  explicit FormFileUi(MainWindow& form) : form_(form) {}
 
   std::optional<std::string> ChooseFileToOpen() override {
     // The dialog starts in the current archive's folder; without one, where it last was.
     const QString folder = form_.ArchiveFolder();
-    if (!folder.isEmpty()) form_.OpenDialog1->setDirectory(folder);
-    if (form_.OpenDialog1->exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = form_.OpenDialog1->selectedFiles();
+    if (!folder.isEmpty()) form_.openDialog->setDirectory(folder);
+    if (form_.openDialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = form_.openDialog->selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
     return NativePath(chosen.first());
   }
 
   std::optional<std::string> ChooseFileToSaveAs() override {
     // The dialog itself asks before it lets an existing file be chosen.
-    if (form_.SaveDialog2->exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = form_.SaveDialog2->selectedFiles();
+    if (form_.saveDialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = form_.saveDialog->selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
-    form_.SaveDialog2->selectFile(chosen.first());  // proposed again next time
+    form_.saveDialog->selectFile(chosen.first());  // proposed again next time
     return NativePath(chosen.first());
   }
 
   std::string ProposedSaveAsName() override {
-    const QString proposed = QFileInfo(form_.SaveDialog2->selectedFiles().value(0)).fileName();
+    const QString proposed = QFileInfo(form_.saveDialog->selectedFiles().value(0)).fileName();
     return proposed.isEmpty() ? FileCommandUi::ProposedSaveAsName() : FromQString(proposed);
   }
 
   void SetTitle(const std::string& title) override { form_.setWindowTitle(ToQString(title)); }
 
   void ArchiveOpened(const std::string& path) override {
-    form_.StringGrid1->ApplyGridMetrics();
-    form_.OpenDialog1->selectFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    form_.tableView->ApplyGridMetrics();
+    form_.openDialog->selectFile(QFile::decodeName(QByteArray::fromStdString(path)));
   }
 
  private:
-  TForm1& form_;
+  MainWindow& form_;
 };
 
-struct TForm1::FilesArea {
-  explicit FilesArea(TForm1& form)
+struct MainWindow::FilesArea {
+  explicit FilesArea(MainWindow& form)
       : disk(form),
         ui(form),
         commands(form.grid_, form.document_, disk, ui, NativePath(QCoreApplication::applicationDirPath())) {}
@@ -70,35 +70,35 @@ struct TForm1::FilesArea {
   FileCommands commands;
 };
 
-void TForm1::FilesAreaDeleter::operator()(FilesArea* area) const { delete area; }
+void MainWindow::FilesAreaDeleter::operator()(FilesArea* area) const { delete area; }
 
-FileCommands& TForm1::FileCmds() {
+FileCommands& MainWindow::FileCmds() {
   if (!filesArea_) filesArea_.reset(new FilesArea(*this));
   return filesArea_->commands;
 }
 
-QString TForm1::ArchiveFolder() const {
+QString MainWindow::ArchiveFolder() const {
   if (document_.archiveFolder.empty()) return {};
   const QString folder = ToQString(document_.archiveFolder);
   return QFileInfo(folder).isDir() ? folder : QString();
 }
 
-void TForm1::NewClick() { FileCmds().New(); }
+void MainWindow::NewClick() { FileCmds().New(); }
 
-void TForm1::Action1Execute() { FileCmds().Open(); }
+void MainWindow::OpenClick() { FileCmds().Open(); }
 
-void TForm1::OpenFromCommandLine(const QStringList& args) {
+void MainWindow::OpenFromCommandLine(const QStringList& args) {
   // A path with blanks may arrive split into several arguments: join them again.
   FileCmds().OpenPath(NativePath(args.join(QLatin1Char(' '))));
 }
 
-void TForm1::SaveClick() { FileCmds().Save(); }
+void MainWindow::SaveClick() { FileCmds().Save(); }
 
-void TForm1::SaveAsClick() { FileCmds().SaveAs(); }
+void MainWindow::SaveAsClick() { FileCmds().SaveAs(); }
 
-void TForm1::Action2Execute() { FileCmds().SaveQuestion(); }
+void MainWindow::Action2Execute() { FileCmds().SaveQuestion(); }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   // FormClose: the save question first; Cancel keeps the window open.
   if (FileCmds().SaveQuestion()) {
     event->accept();

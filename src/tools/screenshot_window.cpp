@@ -1,4 +1,4 @@
-#include "tools/Unit5.h"
+#include "tools/screenshot_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,106 +55,106 @@ QImage DrawScreenPicture(const ScreenRaster& raster, const QColor& ink, const QC
   return image;
 }
 
-TForm5::TForm5(QWidget* parent)
+ScreenshotWindow::ScreenshotWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-  setObjectName(QStringLiteral("Form5"));
+  setObjectName(QStringLiteral("screenshotWindow"));
   setFont(FormFont(14));
   setFixedSize(Scaled(kClientWidth), Scaled(kClientHeight));
 
-  Button1 = Place<QPushButton>(this, "Button1", 13, 232, 399, 32);
-  Button1->setAutoDefault(false);
-  ColorBox1 = Place<ColorBox>(this, "ColorBox1", 15, 312, 47, 22);
-  ColorBox2 = Place<ColorBox>(this, "ColorBox2", 240, 312, 47, 22);
-  ColorBox1->SetSelected(Qt::black);
-  ColorBox2->SetSelected(Qt::white);
-  Label1 = Place<QLabel>(this, "Label1", 69, 315, 0, 0);
-  Label2 = Place<QLabel>(this, "Label2", 296, 315, 0, 0);
-  CheckBox1 = Place<QCheckBox>(this, "CheckBox1", 14, 280, 159, 20);
-  CGauge1 = Place<ToolGauge>(this, "CGauge1", 12, 216, 401, 9);
-  CGauge1->setVisible(false);
-  Label3 = Place<StatusLabel>(this, "Label3", 15, 340, 0, 0);
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(kReadPollMs);
-  CheckBox2 = Place<QCheckBox>(this, "CheckBox2", 240, 280, 159, 21);
-  OpenPictureDialog1 = new QFileDialog(this);
-  OpenPictureDialog1->setObjectName(QStringLiteral("OpenPictureDialog1"));
-  OpenPictureDialog1->setFileMode(QFileDialog::AnyFile);  // a new name may be typed
+  updateButton = Place<QPushButton>(this, "updateButton", 13, 232, 399, 32);
+  updateButton->setAutoDefault(false);
+  inkColourBox = Place<ColorBox>(this, "inkColourBox", 15, 312, 47, 22);
+  paperColourBox = Place<ColorBox>(this, "paperColourBox", 240, 312, 47, 22);
+  inkColourBox->SetSelected(Qt::black);
+  paperColourBox->SetSelected(Qt::white);
+  inkLabel = Place<QLabel>(this, "inkLabel", 69, 315, 0, 0);
+  paperLabel = Place<QLabel>(this, "paperLabel", 296, 315, 0, 0);
+  saveToBmpBox = Place<QCheckBox>(this, "saveToBmpBox", 14, 280, 159, 20);
+  gauge = Place<ToolGauge>(this, "gauge", 12, 216, 401, 9);
+  gauge->setVisible(false);
+  statusLabel = Place<StatusLabel>(this, "statusLabel", 15, 340, 0, 0);
+  readWatchTimer = new QTimer(this);
+  readWatchTimer->setObjectName(QStringLiteral("readWatchTimer"));
+  readWatchTimer->setInterval(kReadPollMs);
+  saveToClipboardBox = Place<QCheckBox>(this, "saveToClipboardBox", 240, 280, 159, 21);
+  pictureDialog = new QFileDialog(this);
+  pictureDialog->setObjectName(QStringLiteral("pictureDialog"));
+  pictureDialog->setFileMode(QFileDialog::AnyFile);  // a new name may be typed
   // The picture is written to the chosen file: a save dialog, whose own question
   // confirms replacing a file.
-  OpenPictureDialog1->setAcceptMode(QFileDialog::AcceptSave);
-  OpenPictureDialog1->setDefaultSuffix(QStringLiteral("bmp"));
-  OpenPictureDialog1->setOption(QFileDialog::DontUseNativeDialog);
-  OpenPictureDialog1->setNameFilters({QStringLiteral("All pictures (*.bmp *.jpg *.jpeg *.png *.gif *.ico)"),
+  pictureDialog->setAcceptMode(QFileDialog::AcceptSave);
+  pictureDialog->setDefaultSuffix(QStringLiteral("bmp"));
+  pictureDialog->setOption(QFileDialog::DontUseNativeDialog);
+  pictureDialog->setNameFilters({QStringLiteral("All pictures (*.bmp *.jpg *.jpeg *.png *.gif *.ico)"),
                                       QStringLiteral("Bitmaps (*.bmp)"),
                                       QStringLiteral("JPEG images (*.jpg *.jpeg)"),
                                       QStringLiteral("PNG images (*.png)"), QStringLiteral("All files (*)")});
-  Image1 = Place<QLabel>(this, "Image1", 12, 8, 400, 200);
-  Image1->setScaledContents(true);
+  pictureView = Place<QLabel>(this, "pictureView", 12, 8, 400, 200);
+  pictureView->setScaledContents(true);
 
   jobWatch_ = new QTimer(this);
   jobWatch_->setInterval(kJobWatchMs);
 
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-  connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+  connect(updateButton, &QPushButton::clicked, this, [this] { UpdateClick(); });
+  connect(readWatchTimer, &QTimer::timeout, this, [this] { ReadWatchTick(); });
+  connect(saveToBmpBox, &QCheckBox::clicked, this, [this] { SaveToBmpClick(); });
   connect(jobWatch_, &QTimer::timeout, this, [this] { WatchJob(); });
 
   FormCreate();
   if (parent != nullptr) move(parent->geometry().center() - rect().center());
 }
 
-TForm5::~TForm5() {
+ScreenshotWindow::~ScreenshotWindow() {
   // The worker refers to this window's controls until it has ended.
   CancelAndWaitForToolJob(worker_);
 }
 
-void TForm5::FormCreate() {
+void ScreenshotWindow::FormCreate() {
   picture_ = QImage(kRasterWidth, kRasterHeight, QImage::Format_RGB32);
   picture_.fill(Qt::white);
-  Image1->setPixmap(QPixmap::fromImage(picture_));
+  pictureView->setPixmap(QPixmap::fromImage(picture_));
   setWindowTitle(QText(texts::kScreenshotCaption));
-  OpenPictureDialog1->setWindowTitle(QText(texts::kSaveBitmapTitle));
-  Button1->setText(QText(texts::kScreenshotUpdate));
-  CheckBox1->setText(QText(texts::kSaveToBmp));
-  CheckBox2->setText(QText(texts::kSaveToClipboard));
-  Label1->setText(QText(texts::kPenColour));
-  Label2->setText(QText(texts::kBackgroundColour));
-  Label1->adjustSize();
-  Label2->adjustSize();
+  pictureDialog->setWindowTitle(QText(texts::kSaveBitmapTitle));
+  updateButton->setText(QText(texts::kScreenshotUpdate));
+  saveToBmpBox->setText(QText(texts::kSaveToBmp));
+  saveToClipboardBox->setText(QText(texts::kSaveToClipboard));
+  inkLabel->setText(QText(texts::kPenColour));
+  paperLabel->setText(QText(texts::kBackgroundColour));
+  inkLabel->adjustSize();
+  paperLabel->adjustSize();
 }
 
-bool TForm5::JobRunning() const { return rz47::JobRunning(worker_); }
+bool ScreenshotWindow::JobRunning() const { return rz47::JobRunning(worker_); }
 
-void TForm5::Button1Click() {
-  if (Timer1->isActive()) return;  // a read of this window is still on its way
-  CGauge1->setValue(0);
-  worker_ = StartToolJob(JobReadScreen, {CGauge1, Label3, nullptr, ScreenImage.data()});
+void ScreenshotWindow::UpdateClick() {
+  if (readWatchTimer->isActive()) return;  // a read of this window is still on its way
+  gauge->setValue(0);
+  worker_ = StartToolJob(JobReadScreen, {gauge, statusLabel, nullptr, ScreenImage.data()});
   if (worker_ == nullptr) return;
   jobWatch_->start();
-  Timer1->start();
-  CGauge1->setVisible(true);
-  Button1->setEnabled(false);
+  readWatchTimer->start();
+  gauge->setVisible(true);
+  updateButton->setEnabled(false);
 }
 
-void TForm5::Timer1Timer() {
-  if (CGauge1->value() != 100) return;
+void ScreenshotWindow::ReadWatchTick() {
+  if (gauge->value() != 100) return;
   const ScreenRaster raster = FramedScreenRaster(ScreenImage);
   // The colours count as they are now; a later choice waits for the next read.
-  const QColor ink = ColorBox1->Selected();
-  const QColor paper = ColorBox2->Selected();
+  const QColor ink = inkColourBox->Selected();
+  const QColor paper = paperColourBox->Selected();
   picture_ = DrawScreenPicture(raster, ink, paper);
-  Image1->setPixmap(QPixmap::fromImage(picture_));
+  pictureView->setPixmap(QPixmap::fromImage(picture_));
   // The read ends first: a failure reported below shows its box once instead of
   // being repeated by every later tick while the box is up.
-  Timer1->stop();
-  CGauge1->setVisible(false);
-  Button1->setEnabled(true);
-  if (CheckBox1->isChecked() && !pictureFileName_.isEmpty()) SaveBitmap(raster, ink, paper);
-  if (CheckBox2->isChecked()) CopyToClipboard();
+  readWatchTimer->stop();
+  gauge->setVisible(false);
+  updateButton->setEnabled(true);
+  if (saveToBmpBox->isChecked() && !pictureFileName_.isEmpty()) SaveBitmap(raster, ink, paper);
+  if (saveToClipboardBox->isChecked()) CopyToClipboard();
 }
 
-void TForm5::SaveBitmap(const ScreenRaster& raster, const QColor& ink, const QColor& paper) {
+void ScreenshotWindow::SaveBitmap(const ScreenRaster& raster, const QColor& ink, const QColor& paper) {
   // Bitmap data whatever the extension; the file is replaced only once it is whole.
   const std::vector<std::uint8_t> bytes = WriteBmp(raster, ToRgb(ink), ToRgb(paper));
   QSaveFile file(pictureFileName_);
@@ -169,7 +169,7 @@ void TForm5::SaveBitmap(const ScreenRaster& raster, const QColor& ink, const QCo
   }
 }
 
-void TForm5::CopyToClipboard() {
+void ScreenshotWindow::CopyToClipboard() {
   QClipboard* clipboard = QApplication::clipboard();
   clipboard->setImage(picture_);
   const QMimeData* data = clipboard->mimeData();
@@ -178,29 +178,29 @@ void TForm5::CopyToClipboard() {
   }
 }
 
-void TForm5::CheckBox1Click() {
-  if (!CheckBox1->isChecked()) return;
-  if (!pictureFileName_.isEmpty()) OpenPictureDialog1->selectFile(pictureFileName_);
-  if (OpenPictureDialog1->exec() == QDialog::Accepted && !OpenPictureDialog1->selectedFiles().isEmpty()) {
-    pictureFileName_ = OpenPictureDialog1->selectedFiles().constFirst();
+void ScreenshotWindow::SaveToBmpClick() {
+  if (!saveToBmpBox->isChecked()) return;
+  if (!pictureFileName_.isEmpty()) pictureDialog->selectFile(pictureFileName_);
+  if (pictureDialog->exec() == QDialog::Accepted && !pictureDialog->selectedFiles().isEmpty()) {
+    pictureFileName_ = pictureDialog->selectedFiles().constFirst();
   }
 }
 
-void TForm5::WatchJob() {
+void ScreenshotWindow::WatchJob() {
   if (JobRunning()) return;
   jobWatch_->stop();
   emit JobEnded();
 }
 
-void TForm5::done(int result) {
-  if (Timer1->isActive()) {
-    if (CGauge1->value() == 100) {
-      Timer1Timer();  // the read has ended; the picture is taken as the next tick would
+void ScreenshotWindow::done(int result) {
+  if (readWatchTimer->isActive()) {
+    if (gauge->value() == 100) {
+      ReadWatchTick();  // the read has ended; the picture is taken as the next tick would
     } else {
       CancelToolJob(worker_);
-      Timer1->stop();
-      CGauge1->setVisible(false);
-      Button1->setEnabled(true);
+      readWatchTimer->stop();
+      gauge->setVisible(false);
+      updateButton->setEnabled(true);
       QDialog::done(result);
       ShowMessageBox(Text(texts::kScreenshotNotRead), Text(texts::kWarningCaption), kMbStopOk);
       return;
