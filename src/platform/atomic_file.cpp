@@ -111,40 +111,77 @@ FileResult WriteFileAtomically(const std::string& path, std::string_view content
   return WriteFileAtomically(path, [contents](const PieceWriter& write) { return write(contents); });
 }
 
-FileResult WriteFileAtomically(const std::string& requestedPath,
-                               const std::function<bool(const PieceWriter&)>& produce) {
-  const std::string path = ResolveTarget(requestedPath);
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) return FileResult::Fail(Message(kCannotWrite, requestedPath, EISDIR));
-
-  std::string tempPath;
-  Fd fd(CreateTemporary(folder, name, tempPath));
-  if (fd.get() < 0) return FileResult::Fail(Message(kCannotWrite, requestedPath, errno));
-
-  auto fail = [&](int error) {
-    if (fd.get() >= 0) ::close(fd.release());
-    ::unlink(tempPath.c_str());
-    return FileResult::Fail(Message(kCannotWrite, requestedPath, error));
-  };
-
-  // Replacing a file keeps its permissions.
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.get(), old.st_mode & 07777);
-
-  int writeError = 0;
-  const PieceWriter write = [&](std::string_view piece) {
-    if (WriteAll(fd.get(), piece)) return true;
-    writeError = errno;
-    return false;
-  };
-  if (!produce(write)) return fail(writeError != 0 ? writeError : EIO);
-  if (::fsync(fd.get()) != 0) return fail(errno);
-  if (::close(fd.release()) != 0) return fail(errno);
-  if (::rename(tempPath.c_str(), path.c_str()) != 0) return fail(errno);
-  SyncFolder(folder);
+FileResult WriteFileAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce) {
+  FileReplacement file(path);
+  if (!file.Ok()) return FileResult::Fail(Message(kCannotWrite, path, file.ErrorNumber()));
+  const PieceWriter write = [&file](std::string_view piece) { return file.Write(piece); };
+  if (!produce(write)) return FileResult::Fail(Message(kCannotWrite, path, file.ErrorNumber() != 0 ? file.ErrorNumber() : EIO));
+  if (!file.Commit()) return FileResult::Fail(Message(kCannotWrite, path, file.ErrorNumber()));
   return FileResult::Ok();
+}
+
+FileReplacement::FileReplacement(const std::string& target) : target_(ResolveTarget(target)) {
+  const std::size_t slash = target_.rfind('/');
+  folder_ = slash == std::string::npos ? "." : (slash == 0 ? "/" : target_.substr(0, slash));
+  const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  if (name.empty()) {
+    error_ = EISDIR;
+    return;
+  }
+  fd_ = CreateTemporary(folder_, name, tempPath_);
+  if (fd_ < 0) {
+    error_ = errno;
+    tempPath_.clear();
+    return;
+  }
+  // A private file stays private while its new contents are written.
+  KeepPermissions();
+}
+
+void FileReplacement::KeepPermissions() {
+  // Best effort: a file system without permissions (a FAT memory stick) refuses,
+  // and the save must still go through.
+  struct stat old {};
+  if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd_, old.st_mode & 07777);
+}
+
+FileReplacement::~FileReplacement() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+std::string FileReplacement::Error() const { return SystemErrorText(error_); }
+
+bool FileReplacement::Fail(int error) {
+  error_ = error;
+  return false;
+}
+
+bool FileReplacement::Write(std::string_view piece) {
+  if (fd_ < 0) return Fail(EBADF);
+  return WriteAll(fd_, piece) || Fail(errno);
+}
+
+bool FileReplacement::Commit() {
+  if (fd_ < 0 || committed_) return Fail(EBADF);
+  // A writer that went by the name wrote the same file; should it have put another
+  // one there, that one is what gets flushed and renamed.
+  struct stat held {}, named {};
+  if (::fstat(fd_, &held) != 0) return Fail(errno);
+  if (::stat(tempPath_.c_str(), &named) != 0) return Fail(errno);
+  if (held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+    const int reopened = ::open(tempPath_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (reopened < 0) return Fail(errno);
+    ::close(std::exchange(fd_, reopened));
+  }
+  KeepPermissions();
+  // The data must be on the disk before the name points at it.
+  if (::fsync(fd_) != 0) return Fail(errno);
+  if (::close(std::exchange(fd_, -1)) != 0) return Fail(errno);
+  if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return Fail(errno);
+  committed_ = true;
+  SyncFolder(folder_);
+  return true;
 }
 
 FileResult ReadWholeFile(const std::string& path, FileBytes& contents) {

@@ -271,7 +271,7 @@ TEST_P(WorkbookFailureTest, LeavesNothingHalfWritten) {
   if (result.status == ExportStatus::Failed) {
     // The user's file is named, never the hidden temporary one beside it.
     EXPECT_TRUE(result.detail.starts_with(target.string() + ": ")) << result.detail;
-    EXPECT_EQ(result.detail.find(".part-"), std::string::npos) << result.detail;
+    EXPECT_EQ(result.detail.find("/." + target.filename().string()), std::string::npos) << result.detail;
   }
   if (c.missingFolder) {
     EXPECT_FALSE(std::filesystem::exists(target.parent_path()));
