@@ -31,11 +31,16 @@ namespace {
 // From rz47-gauge-sim.usage, which is also the manual page's synopsis.
 constexpr const char* kUsage = kUsageText;
 
-int stopPipe[2] = {-1, -1};
+// The self-pipe a stop signal writes to, so the server's poll wakes up. A signal
+// handler reaches only static storage; constant-initialized, it needs no guard.
+int* StopPipe() {
+  static int fds[2] = {-1, -1};
+  return fds;
+}
 
 void OnStopSignal(int) {
   const char byte = 1;
-  const ssize_t ignored = write(stopPipe[1], &byte, 1);
+  const ssize_t ignored = write(StopPipe()[1], &byte, 1);
   (void)ignored;
 }
 
@@ -115,7 +120,7 @@ int main(int argc, char** argv) {
   }
 
   // Signals only wake the loop, so the symlink is always removed on the way out.
-  if (pipe2(stopPipe, O_CLOEXEC) != 0) return 1;
+  if (pipe2(StopPipe(), O_CLOEXEC) != 0) return 1;
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
@@ -139,7 +144,7 @@ int main(int argc, char** argv) {
   std::printf("%s\n", server->PortPath().c_str());
   std::fflush(stdout);
 
-  const PtyGaugeServer::End end = server->Serve(stopPipe[0]);
+  const PtyGaugeServer::End end = server->Serve(StopPipe()[0]);
   const std::string port = server->PortPath();
   server.reset();
   if (!link.empty()) RemoveLink(link, port);

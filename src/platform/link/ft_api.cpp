@@ -6,19 +6,30 @@
 namespace rz47 {
 namespace {
 
-std::mutex backendMutex;
-std::shared_ptr<LinkBackend> backend;
+// The backend the program installed at start (tests install their own); the link
+// calls are free functions, so this is the one place that holds it.
+struct InstalledBackend {
+  std::mutex mutex;
+  std::shared_ptr<LinkBackend> backend;
+};
+
+InstalledBackend& Installed() {
+  static InstalledBackend installed;
+  return installed;
+}
 
 std::shared_ptr<LinkBackend> Backend() {
-  std::lock_guard lock(backendMutex);
-  return backend;
+  InstalledBackend& installed = Installed();
+  std::lock_guard lock(installed.mutex);
+  return installed.backend;
 }
 
 }  // namespace
 
 std::shared_ptr<LinkBackend> SetLinkBackend(std::shared_ptr<LinkBackend> next) {
-  std::lock_guard lock(backendMutex);
-  return std::exchange(backend, std::move(next));
+  InstalledBackend& installed = Installed();
+  std::lock_guard lock(installed.mutex);
+  return std::exchange(installed.backend, std::move(next));
 }
 
 std::shared_ptr<LinkBackend> CurrentLinkBackend() { return Backend(); }

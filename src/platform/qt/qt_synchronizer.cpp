@@ -14,7 +14,11 @@
 namespace rz47 {
 namespace {
 
-std::atomic<bool> shuttingDown{false};
+// Set once the program begins to quit; read by every waiting worker.
+std::atomic<bool>& ShuttingDown() {
+  static std::atomic<bool> shuttingDown{false};
+  return shuttingDown;
+}
 
 // How often a waiting worker looks at the shutdown flag.
 constexpr std::chrono::milliseconds kShutdownPoll{10};
@@ -56,7 +60,7 @@ void RunOnGuiThread(QCoreApplication* app, const std::function<void()>& fn) {
       Qt::QueuedConnection);
   std::unique_lock lock(call->mutex);
   while (call->state != PendingCall::State::Done) {
-    if (call->state == PendingCall::State::Queued && shuttingDown) {
+    if (call->state == PendingCall::State::Queued && ShuttingDown()) {
       call->state = PendingCall::State::Withdrawn;
       return;
     }
@@ -67,20 +71,20 @@ void RunOnGuiThread(QCoreApplication* app, const std::function<void()>& fn) {
 }  // namespace
 
 void InstallQtSynchronizer() {
-  shuttingDown = false;
+  ShuttingDown() = false;
   InstallSynchronizer([](const std::function<void()>& fn) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr || QThread::currentThread() == app->thread()) {
       fn();
       return;
     }
-    if (shuttingDown) return;
+    if (ShuttingDown()) return;
     RunOnGuiThread(app, fn);
   });
 }
 
-void BeginSynchronizerShutdown() { shuttingDown = true; }
+void BeginSynchronizerShutdown() { ShuttingDown() = true; }
 
-bool SynchronizerShuttingDown() { return shuttingDown; }
+bool SynchronizerShuttingDown() { return ShuttingDown(); }
 
 }  // namespace rz47

@@ -1,0 +1,3 @@
+#pragma once
+#include "table/grid.h"
+#include <vector>

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/codec.h"
+#include "device/session.h"  // crosses
