@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "output/replacing_file.h"
 #include "output/report_layout.h"
+#include "platform/atomic_file.h"
 #include "platform/qt/qt_text.h"
 
 namespace rz47 {
@@ -112,7 +112,7 @@ bool ReportPages::Paint(QPagedPaintDevice* device) {
 }
 
 bool ReportPages::PrintToPdf(const QString& path) {
-  ReplacingFile out(std::filesystem::path(QFile::encodeName(path).toStdString()));
+  FileReplacement out(QFile::encodeName(path).toStdString());
   if (!out.Ok()) return false;
   // No file object of ours may hold the temporary file when it is renamed.
   {
