@@ -7,9 +7,10 @@
 #include "app/safety_net.h"
 #include "device/session_registry.h"
 #include "platform/c_numeric_locale.h"
+#include "platform/link/link_choice.h"
 #include "platform/qt/qt_synchronizer.h"
 #include "platform/qt/system_format_settings.h"
-#include "sim/link_selection.h"
+#include "sim/simulated_link.h"
 
 namespace rz47 {
 
@@ -18,7 +19,7 @@ AppSession::AppSession(const QStringList& args) {
   InstallSystemFormatSettings();
   InstallQtSynchronizer();
   InstallQtMessageBoxes();
-  InstallLinkBackend({});
+  InstallLinkBackend({}, sim::MakeSimulatedGauge);
   form_ = std::make_unique<MainWindow>();
   safetyNet_ = std::make_unique<SafetyNet>(*form_);
   form_->safetyNet = safetyNet_.get();

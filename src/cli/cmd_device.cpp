@@ -25,10 +25,11 @@
 #include "platform/atomic_file.h"
 #include "platform/cp1251.h"
 #include "platform/link/ft_api.h"
+#include "platform/link/link_choice.h"
 #include "platform/link/link_dump.h"
 #include "platform/link/serial_port_list.h"
 #include "platform/text_pair.h"
-#include "sim/link_selection.h"
+#include "sim/simulated_link.h"
 #include "table/archive_count.h"
 #include "table/columns.h"
 #include "table/grid_data.h"
@@ -76,7 +77,7 @@ Options ParseOptions(const Args& args, std::initializer_list<std::string_view> n
   return options;
 }
 
-void InstallBackend(const CliContext& ctx) { InstallLinkBackend(ctx.ports); }
+void InstallBackend(const CliContext& ctx) { InstallLinkBackend(ctx.ports, sim::MakeSimulatedGauge); }
 
 bool SaveFile(const std::string& path, std::string_view bytes) {
   FileResult result = WriteFileAtomically(path, bytes);

@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "app/main_texts.h"
 #include "archive/archive_file.h"
 #include "cli/commands.h"
+#include "cli/interrupt_guard.h"
 #include "output/qt/report_pages.h"
 #include "output/workbook_export.h"
 #include "platform/message_box.h"
@@ -17,34 +17,6 @@
 
 namespace rz47::cli {
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) { interrupted = 1; }
-
-// Ctrl+C and SIGTERM cancel the export (no file is left behind) instead of
-// killing the program halfway; the previous handlers come back afterwards.
-class InterruptCancels {
- public:
-  InterruptCancels() {
-    interrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previousInt_);
-    sigaction(SIGTERM, &action, &previousTerm_);
-  }
-  ~InterruptCancels() {
-    sigaction(SIGINT, &previousInt_, nullptr);
-    sigaction(SIGTERM, &previousTerm_, nullptr);
-  }
-  InterruptCancels(const InterruptCancels&) = delete;
-  InterruptCancels& operator=(const InterruptCancels&) = delete;
-
- private:
-  struct sigaction previousInt_ {};
-  struct sigaction previousTerm_ {};
-};
 
 // Export progress on standard error: a percentage redrawn in place on a terminal,
 // a line per tenth otherwise, nothing with --quiet.
@@ -108,11 +80,11 @@ int CmdExport(CliContext& ctx, const Args& args) {
 
   ExportResult result;
   {
-    InterruptCancels cancels;
+    InterruptGuard cancels;
     ProgressLine progress(ctx.quiet);
     result = ExportWorkbook(grid, Text(texts::kArchiveTitle, ctx.lang), args[1], [&](int permille) {
       progress.Show(permille);
-      return interrupted == 0;
+      return !InterruptGuard::Interrupted();
     });
   }
   switch (result.status) {

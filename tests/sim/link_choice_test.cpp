@@ -1,5 +1,5 @@
-// Backend choice at start-up.
-#include "sim/link_selection.h"
+// Backend choice at start-up, with the simulated gauge plugged in as the programs do.
+#include "platform/link/link_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "platform/link/serial_backend.h"
 #include "sim/simulated_backend.h"
+#include "sim/simulated_link.h"
 
 namespace rz47 {
 namespace {
@@ -29,7 +30,7 @@ std::vector<std::string> Descriptions(LinkBackend& backend) {
 
 TEST(LinkSelection, SimulatedGaugeWhenAsked) {
   std::string problem;
-  auto backend = ChooseLinkBackend("sim", nullptr, nullptr, "/dev/ignored", {}, &problem);
+  auto backend = ChooseLinkBackend("sim", nullptr, nullptr, "/dev/ignored", {}, sim::MakeSimulatedGauge, &problem);
   auto* simulated = dynamic_cast<sim::SimulatedBackend*>(backend.get());
   ASSERT_NE(simulated, nullptr);
   EXPECT_EQ(simulated->Model().archive.size(), 300u);
@@ -39,7 +40,7 @@ TEST(LinkSelection, SimulatedGaugeWhenAsked) {
 
 TEST(LinkSelection, SerialPortsFromEnvironmentThenCommandLine) {
   std::string problem;
-  auto backend = ChooseLinkBackend(nullptr, nullptr, nullptr, "/dev/a::/dev/b", {"/dev/c"}, &problem);
+  auto backend = ChooseLinkBackend(nullptr, nullptr, nullptr, "/dev/a::/dev/b", {"/dev/c"}, sim::MakeSimulatedGauge, &problem);
   ASSERT_NE(dynamic_cast<SerialBackend*>(backend.get()), nullptr);
   const std::vector<std::string> all = Descriptions(*backend);
   ASSERT_GE(all.size(), 3u);  // USB serial ports of this machine come first
@@ -47,8 +48,15 @@ TEST(LinkSelection, SerialPortsFromEnvironmentThenCommandLine) {
             (std::vector<std::string>{"RZ-4.7 (/dev/a)", "RZ-4.7 (/dev/b)", "RZ-4.7 (/dev/c)"}));
 }
 
+TEST(LinkSelection, WithoutASimulatorTheSerialPortsAreUsedAndSaidSo) {
+  std::string problem;
+  auto backend = ChooseLinkBackend("sim", nullptr, nullptr, nullptr, {}, nullptr, &problem);
+  EXPECT_NE(dynamic_cast<SerialBackend*>(backend.get()), nullptr);
+  EXPECT_NE(problem.find("RZ47_DEVICE=sim"), std::string::npos) << problem;
+}
+
 TEST(LinkSelection, OtherDeviceValuesMeanSerial) {
-  auto backend = ChooseLinkBackend("serial", nullptr, nullptr, nullptr, {}, nullptr);
+  auto backend = ChooseLinkBackend("serial", nullptr, nullptr, nullptr, {}, sim::MakeSimulatedGauge, nullptr);
   EXPECT_NE(dynamic_cast<SerialBackend*>(backend.get()), nullptr);
 }
 
@@ -56,7 +64,7 @@ TEST(LinkSelection, FixtureAndFaultsReachTheSimulatedGauge) {
   const std::string path = ::testing::TempDir() + "link_selection_fixture.txt";
   std::ofstream(path) << "record\t01.02.2015\t10:11:12\t1\t2\t3\t4.5\t6\n";
   std::string problem;
-  auto backend = ChooseLinkBackend("sim", path.c_str(), "--old-firmware", nullptr, {}, &problem);
+  auto backend = ChooseLinkBackend("sim", path.c_str(), "--old-firmware", nullptr, {}, sim::MakeSimulatedGauge, &problem);
   std::remove(path.c_str());
   EXPECT_TRUE(problem.empty()) << problem;
   auto* simulated = dynamic_cast<sim::SimulatedBackend*>(backend.get());
@@ -84,7 +92,7 @@ class LinkSelectionProblems : public ::testing::TestWithParam<BadSetting> {};
 
 TEST_P(LinkSelectionProblems, AreReportedAndLeftOut) {
   std::string problem;
-  auto backend = ChooseLinkBackend("sim", GetParam().fixture, GetParam().faults, nullptr, {}, &problem);
+  auto backend = ChooseLinkBackend("sim", GetParam().fixture, GetParam().faults, nullptr, {}, sim::MakeSimulatedGauge, &problem);
   EXPECT_EQ(problem.rfind(GetParam().problemStart, 0), 0u) << problem;
   auto* simulated = dynamic_cast<sim::SimulatedBackend*>(backend.get());
   ASSERT_NE(simulated, nullptr);

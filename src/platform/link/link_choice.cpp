@@ -1,0 +1,48 @@
+#include "platform/link/link_choice.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/link/serial_backend.h"
+
+namespace rz47 {
+namespace {
+
+bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
+
+}  // namespace
+
+std::vector<std::string> SplitPortList(std::string_view list) {
+  std::vector<std::string> ports;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t colon = list.find(':', start);
+    const std::size_t end = colon == std::string_view::npos ? list.size() : colon;
+    if (end > start) ports.emplace_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return ports;
+}
+
+std::shared_ptr<LinkBackend> ChooseLinkBackend(const char* device, const char* fixture, const char* faults,
+                                               const char* ports, const std::vector<std::string>& extraPorts,
+                                               const SimulatedBackendMaker& simulated, std::string* problem) {
+  if (IsSet(device) && std::strcmp(device, "sim") == 0) {
+    if (simulated) return simulated(IsSet(fixture) ? fixture : nullptr, IsSet(faults) ? faults : nullptr, problem);
+    if (problem != nullptr) *problem += "RZ47_DEVICE=sim: this program has no simulated gauge; the serial ports are used";
+  }
+  std::vector<std::string> named = IsSet(ports) ? SplitPortList(ports) : std::vector<std::string>{};
+  named.insert(named.end(), extraPorts.begin(), extraPorts.end());
+  return std::make_shared<SerialBackend>(std::move(named));
+}
+
+void InstallLinkBackend(const std::vector<std::string>& extraPorts, const SimulatedBackendMaker& simulated) {
+  std::string problem;
+  SetLinkBackend(ChooseLinkBackend(std::getenv("RZ47_DEVICE"), std::getenv("RZ47_SIM_FIXTURE"),
+                                   std::getenv("RZ47_SIM_FAULTS"), std::getenv("RZ47_PORT"), extraPorts, simulated,
+                                   &problem));
+  if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
+}
+
+}  // namespace rz47
