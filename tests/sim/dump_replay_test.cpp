@@ -9,6 +9,8 @@
 
 #include "platform/link/link_dump.h"
 #include "sim/dump_replay.h"
+#include "sim/gauge_model.h"
+#include "sim/simulated_backend.h"
 
 namespace rz47 {
 namespace {
@@ -83,6 +85,43 @@ TEST(DumpReplay, OtherBytesGetNoAnswer) {
   EXPECT_EQ(replay.Receive(Bytes{0xAA, 0x06, 0xF9, 0x00, 0x00}), Bytes{});
   EXPECT_FALSE(replay.Unplugged());
   EXPECT_FALSE(replay.Done());
+}
+
+// Two sessions through one recorder: the CLI's keeps both, the GUI's only the last,
+// from its open on (a failed open before it is dropped with the first session).
+TEST(LinkRecorder, LastSessionScopeStartsAfreshAtEachOpen) {
+  const auto kinds = [](const std::vector<LinkEvent>& events) {
+    std::vector<Kind> list;
+    for (const LinkEvent& e : events) list.push_back(e.kind);
+    return list;
+  };
+  const std::vector<Kind> oneSession{Kind::Open, Kind::Tx, Kind::Rx, Kind::Close};
+  struct Case {
+    RecordingScope scope;
+    std::vector<Kind> expected;
+  };
+  std::vector<Kind> both{Kind::Fail};
+  both.insert(both.end(), oneSession.begin(), oneSession.end());
+  both.push_back(Kind::Fail);
+  both.insert(both.end(), oneSession.begin(), oneSession.end());
+  for (const Case& c : {Case{RecordingScope::Everything, both}, Case{RecordingScope::LastSession, oneSession}}) {
+    LinkRecorder recorder(std::make_shared<sim::SimulatedBackend>(sim::MakeDemoGaugeModel()), c.scope);
+    for (int session = 0; session < 2; ++session) {
+      FT_HANDLE handle = nullptr;
+      EXPECT_NE(recorder.Open(7, &handle), FT_OK);  // no such device
+      ASSERT_EQ(recorder.Open(0, &handle), FT_OK);
+      const std::uint8_t frame[] = {0xAA, 0x01, 0xFE, 0x00, 0x00};
+      DWORD done = 0;
+      recorder.Write(handle, frame, sizeof frame, &done);
+      std::uint8_t answer[4] = {};
+      recorder.Read(handle, answer, sizeof answer, &done);
+      recorder.Close(handle);
+    }
+    const std::vector<LinkEvent> events = recorder.Events();
+    EXPECT_EQ(kinds(events), c.expected) << static_cast<int>(c.scope);
+    ASSERT_FALSE(events.empty());
+    EXPECT_LT(events.front().ms, 1000.0);
+  }
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ std::variant<std::vector<LinkEvent>, std::string> ParseLinkDump(std::string_view
   return events;
 }
 
-LinkRecorder::LinkRecorder(std::shared_ptr<LinkBackend> inner) : inner_(std::move(inner)) {}
+LinkRecorder::LinkRecorder(std::shared_ptr<LinkBackend> inner, RecordingScope scope)
+    : inner_(std::move(inner)), scope_(scope) {}
 
 std::vector<LinkEvent> LinkRecorder::Events() const {
   const std::lock_guard lock(mutex_);
@@ -151,14 +152,19 @@ std::vector<LinkEvent> LinkRecorder::Events() const {
 }
 
 FT_STATUS LinkRecorder::Note(FT_STATUS status, LinkEvent event, const char* call) {
-  event.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+  const auto now = std::chrono::steady_clock::now();
+  const std::lock_guard lock(mutex_);
+  if (scope_ == RecordingScope::LastSession && event.kind == LinkEvent::Kind::Open && status == FT_OK) {
+    events_.clear();
+    start_ = now;
+  }
+  event.ms = std::chrono::duration<double, std::milli>(now - start_).count();
   if (status != FT_OK) {
     event.kind = LinkEvent::Kind::Fail;
     event.bytes.clear();
     event.call = call;
     event.status = status;
   }
-  const std::lock_guard lock(mutex_);
   events_.push_back(std::move(event));
   return status;
 }

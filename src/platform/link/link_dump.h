@@ -44,9 +44,15 @@ std::string FormatLinkDump(const std::vector<LinkEvent>& events);
 // The events of a dump, or a message (UTF-8) naming the bad line.
 std::variant<std::vector<LinkEvent>, std::string> ParseLinkDump(std::string_view text);
 
+// What a recorder keeps: every call from its creation (rz47cli's --dump, one session
+// per run), or only the last session (the GUI, which runs for days: each successful
+// open starts the record afresh, so it holds the failed opens of a search and then
+// one session from its open on).
+enum class RecordingScope { Everything, LastSession };
+
 class LinkRecorder : public LinkBackend {
  public:
-  explicit LinkRecorder(std::shared_ptr<LinkBackend> inner);
+  explicit LinkRecorder(std::shared_ptr<LinkBackend> inner, RecordingScope scope = RecordingScope::Everything);
 
   std::vector<LinkEvent> Events() const;
 
@@ -67,8 +73,9 @@ class LinkRecorder : public LinkBackend {
   FT_STATUS Note(FT_STATUS status, LinkEvent event, const char* call);
 
   std::shared_ptr<LinkBackend> inner_;
-  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  const RecordingScope scope_;
   mutable std::mutex mutex_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();  // guarded by mutex_
   std::vector<LinkEvent> events_;
 };
 
