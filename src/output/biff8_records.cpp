@@ -1,6 +1,7 @@
 #include "output/biff8_records.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -191,6 +192,19 @@ void PutLabelSst(std::string& out, int row, int col, std::uint16_t xf, std::uint
   Put16(out, static_cast<std::uint16_t>(col));
   Put16(out, xf);
   Put32(out, sstIndex);
+}
+
+// NUMBER: row, column, format (2 bytes each), the value as a little-endian IEEE 754
+// double (8).
+void PutNumber(std::string& out, int row, int col, std::uint16_t xf, double value) {
+  Put16(out, kNumber);
+  Put16(out, 14);
+  Put16(out, static_cast<std::uint16_t>(row));
+  Put16(out, static_cast<std::uint16_t>(col));
+  Put16(out, xf);
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  Put32(out, static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
+  Put32(out, static_cast<std::uint32_t>(bits >> 32));
 }
 
 // WINDOW2: flags (grid lines, headers, zeros, automatic grid colour, outline

@@ -32,6 +32,7 @@ inline constexpr std::uint16_t kDefColWidth = 0x0055;
 inline constexpr std::uint16_t kColInfo = 0x007D;
 inline constexpr std::uint16_t kDimensions = 0x0200;
 inline constexpr std::uint16_t kLabelSst = 0x00FD;
+inline constexpr std::uint16_t kNumber = 0x0203;
 inline constexpr std::uint16_t kWindow2 = 0x023E;
 
 // Cell formats: 15 style formats, the default cell format, then ours.
@@ -76,6 +77,8 @@ void PutDefColWidth(std::string& out);
 void PutColInfo(std::string& out, int col, double width, std::uint16_t xf);
 void PutDimensions(std::string& out, int firstRow, int lastRowPlus1, int firstCol, int lastColPlus1);
 void PutLabelSst(std::string& out, int row, int col, std::uint16_t xf, std::uint32_t sstIndex);
+// NUMBER: a cell holding a floating-point value.
+void PutNumber(std::string& out, int row, int col, std::uint16_t xf, double value);
 void PutWindow2(std::string& out, bool activeSheet);
 inline constexpr std::size_t kLabelSstSize = 4 + 10;
 

@@ -29,10 +29,15 @@ class ProgressTicker {
   bool cancelled_ = false;
 };
 
-// Write the workbook to `file` (the temporary file, which exists and is empty).
+struct StatsSheet;
+
+// Write the workbook to `file` (the temporary file, which exists and is empty), with
+// the statistics sheet last when `stats` is given.
 ExportResult WriteXlsxWorkbook(const GridData& grid, const std::vector<SheetPlan>& sheets,
-                               const std::filesystem::path& file, ProgressTicker& ticker);
+                               const std::filesystem::path& file, ProgressTicker& ticker,
+                               const StatsSheet* stats = nullptr);
 ExportResult WriteXlsWorkbook(const GridData& grid, const std::vector<SheetPlan>& sheets,
-                              const std::filesystem::path& file, ProgressTicker& ticker);
+                              const std::filesystem::path& file, ProgressTicker& ticker,
+                              const StatsSheet* stats = nullptr);
 
 }  // namespace rz47

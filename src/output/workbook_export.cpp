@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "output/export_steps.h"
+#include "output/stats_sheet.h"
 #include "platform/atomic_file.h"
 
 namespace rz47 {
@@ -32,15 +34,20 @@ WorkbookFormat WorkbookFormatFor(const std::filesystem::path& file) {
 }
 
 ExportResult ExportWorkbook(const GridData& grid, std::string_view sheetPrefixCp1251,
-                            const std::filesystem::path& file, const ExportProgress& progress) {
+                            const std::filesystem::path& file, const ExportProgress& progress,
+                            const ExportOptions& options) {
   FileReplacement out(file.string());
   if (!out.Ok()) return {ExportStatus::Failed, file.string() + ": " + out.Error()};
   const std::vector<SheetPlan> sheets = PlanSheets(grid.RowCount(), sheetPrefixCp1251);
   // Each writer reads every row twice (fit the widths, then write).
   ProgressTicker ticker(progress, 2 * static_cast<std::int64_t>(grid.RowCount()) + 1);
-  ExportResult result = WorkbookFormatFor(file) == WorkbookFormat::Xls
-                            ? WriteXlsWorkbook(grid, sheets, std::filesystem::path(out.TempPath()), ticker)
-                            : WriteXlsxWorkbook(grid, sheets, std::filesystem::path(out.TempPath()), ticker);
+  std::optional<StatsSheet> stats;
+  if (options.statisticsSheet) stats = BuildStatsSheet(grid, options.lang, options.formats);
+  const StatsSheet* statsSheet = stats ? &*stats : nullptr;
+  ExportResult result =
+      WorkbookFormatFor(file) == WorkbookFormat::Xls
+          ? WriteXlsWorkbook(grid, sheets, std::filesystem::path(out.TempPath()), ticker, statsSheet)
+          : WriteXlsxWorkbook(grid, sheets, std::filesystem::path(out.TempPath()), ticker, statsSheet);
   if (result.status == ExportStatus::Failed) result.detail = file.string() + ": " + result.detail;
   if (result.status != ExportStatus::Ok) return result;
   if (!out.Commit()) return {ExportStatus::Failed, file.string() + ": " + out.Error()};

@@ -5,6 +5,10 @@
 // table's text, converted from Windows-1251 to Unicode; nothing is trimmed or
 // converted to numbers.
 //
+// With ExportOptions::statisticsSheet a last sheet "Статистика" / "Statistics" holds
+// the series statistics (output/stats_sheet.h); without it the workbook is the
+// table's sheets alone.
+//
 // The file appears only when complete: it is written under a temporary name in the
 // same folder and renamed over the target at the end. A failure or a cancel leaves
 // the target as it was.
@@ -18,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/format_settings.h"
 #include "table/grid_data.h"
 
 namespace rz47 {
@@ -37,7 +42,14 @@ struct ExportResult {
   std::string detail;  // UTF-8, for logs and the CLI; empty on success
 };
 
+struct ExportOptions {
+  bool statisticsSheet = false;  // add the statistics sheet after the table's sheets
+  int lang = 0;                  // language of the statistics sheet's name and headings
+  FormatSettings formats = CurrentFormatSettings();  // how the thickness cells read
+};
+
 ExportResult ExportWorkbook(const GridData& grid, std::string_view sheetPrefixCp1251,
-                            const std::filesystem::path& file, const ExportProgress& progress = {});
+                            const std::filesystem::path& file, const ExportProgress& progress = {},
+                            const ExportOptions& options = {});
 
 }  // namespace rz47

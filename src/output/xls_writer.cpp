@@ -5,6 +5,7 @@
 //            SST (+ CONTINUE), EXTSST, EOF
 //   per sheet: BOF, DEFCOLWIDTH, COLINFO per block column, DIMENSIONS,
 //            LABELSST per non-empty cell (row by row), WINDOW2, EOF
+//   the statistics sheet when asked for, last: its cells are LABELSST and NUMBER
 //
 // Two passes over the table: the first fits the widths and collects the shared
 // strings (whose table sits in the globals, in front of every sheet, and fixes the
@@ -19,6 +20,7 @@
 #include "output/biff8_sst.h"
 #include "output/cfb_writer.h"
 #include "output/export_steps.h"
+#include "output/stats_sheet_writers.h"
 
 namespace rz47 {
 namespace {
@@ -47,7 +49,7 @@ struct UsedRange {
 ExportResult Failure(const std::string& what) { return {ExportStatus::Failed, what}; }
 
 ExportResult Write(const GridData& grid, const std::vector<SheetPlan>& sheets, const std::filesystem::path& file,
-                   ProgressTicker& ticker) {
+                   ProgressTicker& ticker, const StatsSheet* stats) {
   const int blockCols = grid.ColCount() + 1;
   if (blockCols > kMaxCols) return Failure("too many columns for an .xls workbook");
 
@@ -84,6 +86,9 @@ ExportResult Write(const GridData& grid, const std::vector<SheetPlan>& sheets, c
     PutEof(p.tail);
   }
 
+  // The statistics sheet is small: built whole, its texts shared with the table's.
+  const std::string statsPart = stats != nullptr ? BuildXlsStatsSheet(*stats, strings) : std::string();
+
   // Globals, with the sheets' offsets known from their sizes.
   std::string globalsHead;
   PutBof(globalsHead, SubstreamKind::Globals);
@@ -92,6 +97,11 @@ ExportResult Write(const GridData& grid, const std::vector<SheetPlan>& sheets, c
   for (const SheetPlan& sheet : sheets) {
     std::string probe;
     PutBoundSheet(probe, 0, sheet.name);
+    sheetListSize += probe.size();
+  }
+  if (stats != nullptr) {
+    std::string probe;
+    PutBoundSheet(probe, 0, stats->name);
     sheetListSize += probe.size();
   }
   const std::uint64_t sstOffset = globalsHead.size() + sheetListSize;
@@ -105,6 +115,11 @@ ExportResult Write(const GridData& grid, const std::vector<SheetPlan>& sheets, c
     if (offset > CompoundFileWriter::kMaxStreamSize) return Failure("workbook too large");
     PutBoundSheet(sheetList, static_cast<std::uint32_t>(offset), sheets[s].name);
     offset += parts[s].Size();
+  }
+  if (stats != nullptr) {
+    if (offset > CompoundFileWriter::kMaxStreamSize) return Failure("workbook too large");
+    PutBoundSheet(sheetList, static_cast<std::uint32_t>(offset), stats->name);
+    offset += statsPart.size();
   }
 
   CompoundFileWriter container(file, "Workbook", offset);
@@ -136,6 +151,7 @@ ExportResult Write(const GridData& grid, const std::vector<SheetPlan>& sheets, c
     container.Write(parts[s].tail);
     if (!container.Ok()) return Failure(container.Error());
   }
+  container.Write(statsPart);
   if (!container.Finish()) return Failure(container.Error());
   return {};
 }
@@ -143,9 +159,9 @@ ExportResult Write(const GridData& grid, const std::vector<SheetPlan>& sheets, c
 }  // namespace
 
 ExportResult WriteXlsWorkbook(const GridData& grid, const std::vector<SheetPlan>& sheets,
-                              const std::filesystem::path& file, ProgressTicker& ticker) {
+                              const std::filesystem::path& file, ProgressTicker& ticker, const StatsSheet* stats) {
   try {
-    return Write(grid, sheets, file, ticker);
+    return Write(grid, sheets, file, ticker, stats);
   } catch (const std::length_error& e) {
     return Failure(e.what());
   } catch (const std::bad_alloc&) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "output/export_steps.h"
+#include "output/stats_sheet_writers.h"
 #include "platform/cp1251.h"
 
 namespace rz47 {
@@ -66,7 +67,8 @@ ExportResult Failure(const std::string& what) { return {ExportStatus::Failed, wh
 }  // namespace
 
 ExportResult WriteXlsxWorkbook(const GridData& grid, const std::vector<SheetPlan>& sheets,
-                               const std::filesystem::path& file, ProgressTicker& ticker) {
+                               const std::filesystem::path& file, ProgressTicker& ticker,
+                               const StatsSheet* stats) {
   static const Utf8Table utf8;
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
@@ -106,6 +108,14 @@ ExportResult WriteXlsxWorkbook(const GridData& grid, const std::vector<SheetPlan
       }
       if (!ticker.Step()) return {ExportStatus::Cancelled, {}};
     }
+  }
+
+  if (stats != nullptr) {
+    ExportResult written = WriteXlsxStatsSheet(workbook.get(), *stats, centred, [&](std::string_view cp1251) {
+      utf8.Convert(cp1251, text);
+      return text.c_str();
+    });
+    if (written.status != ExportStatus::Ok) return written;
   }
 
   lxw_error err = workbook_close(workbook.release());
