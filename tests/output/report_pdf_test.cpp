@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -227,6 +228,98 @@ TEST_P(PrintFromPreviewTest, PagesAreLaidOutAsInThePdf) {
 INSTANTIATE_TEST_SUITE_P(Languages, PrintFromPreviewTest,
                          ::testing::Values(PrintCase{"Russian", 0, 205.0}, PrintCase{"English", 1, 200.0}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A table of `series` series of three rows each (thickness 10, 11, 12 mm).
+GridData SeriesGrid(int series) {
+  GridData grid(kStandardColCount, 3 * series + 1);
+  WriteHeadings(grid, 0);
+  for (int i = 0; i < 3 * series; ++i) {
+    const std::string n = std::to_string(i + 1);
+    const std::string thickness = std::to_string(10 + i % 3) + ",00";
+    grid.SetRow(i + 1, {n, "10:00:00", "01.02.2024", std::to_string(1 + i / 3), n, Cp("Бетон"), thickness, "4000"});
+  }
+  return grid;
+}
+
+class StatisticsPageTest : public ReportPdfTest {
+ protected:
+  std::vector<PdfPage> RenderWithStatistics(const GridData& grid) {
+    ReportPages report(grid, Cp("Архив измерений "), 0, kMoment);
+    report.SetStatisticsPage(true);
+    const std::filesystem::path file = folder_ / "stats.pdf";
+    EXPECT_TRUE(report.PrintToPdf(QString::fromStdString(file.string())));
+    return ReadPdfPages(file);
+  }
+};
+
+TEST_F(StatisticsPageTest, FollowsTheRowsOnAPageOfItsOwn) {
+  const GridData grid = SeriesGrid(2);
+  const std::vector<PdfPage> plain = Render(grid, 0);
+  const std::vector<PdfPage> pages = RenderWithStatistics(grid);
+  ASSERT_EQ(plain.size(), 1u);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(FirstDifference(plain, {pages[0]}), "");
+  const std::vector<PdfLine>& lines = pages[1].lines;
+  // Title, page title, two heading lines, two series, the total, page number.
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0].Words(), "Архив измерений 09.03.2024 14:05:07");
+  EXPECT_EQ(lines[1].Words(), "Статистика по сериям");
+  EXPECT_EQ(lines[2].words.at(0).text, "Серия");
+  EXPECT_EQ(lines[4].Words(), "1 Бетон 4000 3 0 11,000 10,00 12,00 2,00 1,000 9,1 01.02.2024 10:00:00 01.02.2024 10:00:00");
+  EXPECT_EQ(lines[5].words.at(0).text, "2");
+  EXPECT_EQ(lines[6].words.at(0).text, "Всего");
+  EXPECT_EQ(lines[6].words.at(3).text, "6");
+  EXPECT_EQ(lines[7].Words(), "2");
+  // The figures stand in columns: the total's count under the series' counts.
+  EXPECT_NEAR(lines[6].words.at(3).x, lines[4].words.at(3).x, 0.5);
+}
+
+TEST_F(StatisticsPageTest, ManySeriesContinueOnFurtherPagesUnderTheHeading) {
+  constexpr int kSeries = 150;
+  const GridData grid = SeriesGrid(kSeries);
+  const int tablePages = static_cast<int>(Render(grid, 0).size());
+  const std::vector<PdfPage> pages = RenderWithStatistics(grid);
+  // 68 bands a page, of which the heading and its blank line take three.
+  ASSERT_EQ(static_cast<int>(pages.size()), tablePages + 3);
+  int next = 1;
+  for (std::size_t p = tablePages; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const std::vector<PdfLine>& lines = pages[p].lines;
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[1].Words(), "Статистика по сериям");
+    EXPECT_EQ(lines[2].words.at(0).text, "Серия");
+    EXPECT_EQ(lines.back().Words(), std::to_string(p + 1));
+    for (std::size_t i = 4; i + 1 < lines.size(); ++i) {
+      const std::string first = lines[i].words.at(0).text;
+      if (first == "Всего") continue;
+      ASSERT_EQ(first, std::to_string(next++));
+    }
+  }
+  EXPECT_EQ(next, kSeries + 1);
+  EXPECT_EQ(pages.back().lines[pages.back().lines.size() - 2].words.at(0).text, "Всего");
+}
+
+TEST_F(StatisticsPageTest, PreviewCheckBoxSwitchesThePage) {
+  const GridData grid = SeriesGrid(2);
+  ReportPages report(grid, Cp("Архив измерений "), 0, kMoment);
+  std::unique_ptr<QPrintPreviewDialog> dialog = CreateReportPreview(report, nullptr);
+  auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("statisticsPageBox"));
+  auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(box->text(), QStringLiteral("Страница статистики"));
+  EXPECT_FALSE(box->isChecked());
+  dialog->show();
+  QApplication::processEvents();
+  EXPECT_EQ(preview->pageCount(), 1);
+  box->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(report.StatisticsPage());
+  EXPECT_EQ(preview->pageCount(), 2);
+  box->click();
+  QApplication::processEvents();
+  EXPECT_EQ(preview->pageCount(), 1);
+}
 
 TEST(ReportTitleTextTest, PreviewCaptionAndTitleLabel) {
   SetFormatSettings(MakeFormatSettings("dd.MM.yyyy", ',', "hh:mm:ss"));

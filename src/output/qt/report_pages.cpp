@@ -1,8 +1,11 @@
 #include "output/qt/report_pages.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QFile>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -10,6 +13,7 @@
 #include "output/report_layout.h"
 #include "platform/atomic_file.h"
 #include "platform/qt/qt_text.h"
+#include "table/series_stats.h"
 
 namespace rz47 {
 namespace {
@@ -56,18 +60,44 @@ void DrawField(QPainter& painter, const QFont& font, const QRectF& box, const QS
   painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
+// The body font, made smaller when the statistics table's widest line (the footnote
+// aside) would not fit the band: its columns must stay on the paper and in line.
+QFont FittedFont(const QFont& bodyFont, const StatsReportText& text, double bandPixels, QPaintDevice* device) {
+  std::size_t widest = 0;
+  for (const std::string& line : text.heading) widest = std::max(widest, line.size());
+  for (const std::string& line : text.body) {
+    if (!line.empty() && line.front() != '*') widest = std::max(widest, line.size());
+  }
+  QFont font = bodyFont;
+  const double lineWidth = QFontMetricsF(font, device).horizontalAdvance(QLatin1Char('0')) * static_cast<double>(widest);
+  if (lineWidth > bandPixels) font.setPointSizeF(font.pointSizeF() * bandPixels / lineWidth);
+  return font;
+}
+
 }  // namespace
 
 ReportPages::ReportPages(const GridData& grid, std::string_view titlePrefixCp1251, int lang,
                              const LocalMoment& moment, QObject* owner)
     : QObject(owner),
       lines_(BuildReportLines(grid)),
+      statsText_(BuildStatsReportText(ComputeSeriesStatistics(grid), lang)),
+      lang_(lang),
       reportTitle_(QText(kReportTitle, lang)),
       titleCaption_(ToQString(rz47::ReportTitle(titlePrefixCp1251, moment))) {
   setObjectName(QStringLiteral("QuickReport6"));
 }
 
-int ReportPages::PageCount() const { return report_mm::PageCount(lines_.BuiltLineCount()); }
+int ReportPages::StatisticsPageCount() const {
+  if (!statisticsPage_) return 0;
+  // Every statistics page starts with the heading and a blank line.
+  const int perPage = std::max(1, BodyLinesPerPage() - static_cast<int>(statsText_.heading.size()) - 1);
+  const int lines = static_cast<int>(statsText_.body.size());
+  return std::max(1, (lines + perPage - 1) / perPage);
+}
+
+int ReportPages::PageCount() const {
+  return report_mm::PageCount(lines_.BuiltLineCount()) + StatisticsPageCount();
+}
 
 void ReportPages::QRExpr1Print(QString& value) { value = ToQString(lines_.NextBodyLine()); }
 
@@ -86,22 +116,45 @@ bool ReportPages::Paint(QPagedPaintDevice* device) {
   const double footerTop = kPageHeight - 2 * kMargin - kFooterHeight;
   const int perPage = BodyLinesPerPage();
   const int bodyLines = lines_.BuiltLineCount();
+  const int tablePages = report_mm::PageCount(bodyLines);
   const int pages = PageCount();
-
-  int printed = 0;
-  for (int page = 0; page < pages; ++page) {
-    if (page > 0) device->newPage();
-    // Page header: title label, heading line.
+  const auto drawHeader = [&](const QString& line) {
     DrawField(painter, titleFont, mm.Rect(kTitleLeft, kTitleTop, kBandWidth - kTitleLeft, kHeaderHeight),
               titleCaption_);
+    DrawField(painter, lineFont, mm.Rect(0, kHeadingTop, kBandWidth, kHeaderHeight - kHeadingTop), line);
+  };
+  const QFont statsFont = FittedFont(lineFont, statsText_, mm(kBandWidth), device);
+  const auto drawStatsLine = [&](int i, const QString& line) {
+    DrawField(painter, statsFont, mm.Rect(0, kHeaderHeight + i * kBodyLineHeight, kBandWidth, kBodyLineHeight),
+              line);
+  };
+  const auto drawBodyLine = [&](int i, const QString& line) {
+    DrawField(painter, lineFont, mm.Rect(0, kHeaderHeight + i * kBodyLineHeight, kBandWidth, kBodyLineHeight),
+              line);
+  };
+
+  int printed = 0;
+  std::size_t statsPrinted = 0;
+  for (int page = 0; page < pages; ++page) {
+    if (page > 0) device->newPage();
     QString text;
-    QRExpr2Print(text);
-    DrawField(painter, lineFont, mm.Rect(0, kHeadingTop, kBandWidth, kHeaderHeight - kHeadingTop), text);
-    // Body bands.
-    for (int i = 0; i < perPage && printed < bodyLines; ++i, ++printed) {
-      QRExpr1Print(text);
-      DrawField(painter, lineFont, mm.Rect(0, kHeaderHeight + i * kBodyLineHeight, kBandWidth, kBodyLineHeight),
-                text);
+    if (page < tablePages) {
+      // Page header: title label, heading line.
+      QRExpr2Print(text);
+      drawHeader(text);
+      // Body bands.
+      for (int i = 0; i < perPage && printed < bodyLines; ++i, ++printed) {
+        QRExpr1Print(text);
+        drawBodyLine(i, text);
+      }
+    } else {
+      drawHeader(ToQString(statsText_.title));
+      int i = 0;
+      for (const std::string& line : statsText_.heading) drawStatsLine(i++, ToQString(line));
+      ++i;  // a blank line under the heading
+      for (; i < perPage && statsPrinted < statsText_.body.size(); ++i, ++statsPrinted) {
+        drawStatsLine(i, ToQString(statsText_.body[statsPrinted]));
+      }
     }
     // Page footer: the page number.
     DrawField(painter, footerFont,

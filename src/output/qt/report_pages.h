@@ -8,6 +8,10 @@
 // monospaced 8 pt line per band, the page footer the page number. Every rendering
 // pass (preview, print, PDF) paints all pages and takes its texts from the two
 // print handlers, so repeated passes show the same pages.
+//
+// The statistics page (off until switched on) follows the rows on pages of its own,
+// numbered on: the series statistics as monospaced columns under their heading,
+// which every statistics page repeats. It is computed with the table.
 // GUI thread (or the CLI's main thread).
 #pragma once
 
@@ -18,6 +22,7 @@
 #include <string_view>
 
 #include "output/report_lines.h"
+#include "output/report_stats_lines.h"
 #include "platform/text_pair.h"
 #include "table/grid_data.h"
 
@@ -47,7 +52,13 @@ class ReportPages : public QObject {
   // The title label.
   QString TitleCaption() const { return titleCaption_; }
   int BuiltLineCount() const { return lines_.BuiltLineCount(); }
+  // All pages: the rows' and, when switched on, the statistics pages.
   int PageCount() const;
+  int Lang() const { return lang_; }
+
+  void SetStatisticsPage(bool on) { statisticsPage_ = on; }
+  bool StatisticsPage() const { return statisticsPage_; }
+  const StatsReportText& StatisticsText() const { return statsText_; }
 
   // Print handlers: the text the body-line field `QRExpr1` and the heading-line
   // field `QRExpr2` print next.
@@ -62,7 +73,12 @@ class ReportPages : public QObject {
   bool PrintToPdf(const QString& path);
 
  private:
+  int StatisticsPageCount() const;
+
   ReportBodyLines lines_;
+  StatsReportText statsText_;
+  int lang_ = 0;
+  bool statisticsPage_ = false;
   QString reportTitle_;
   QString titleCaption_;
 };

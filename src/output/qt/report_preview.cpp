@@ -1,9 +1,13 @@
 #include "output/qt/report_preview.h"
 
+#include <QCheckBox>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QToolBar>
 
 #include "output/qt/report_pages.h"
+#include "platform/qt/qt_text.h"
 
 namespace rz47 {
 namespace {
@@ -13,6 +17,25 @@ namespace {
 struct ReportPrinter {
   QPrinter highResolutionPrinter{QPrinter::HighResolution};
 };
+
+constexpr TextPair kStatisticsPageBox{"Страница статистики", "Statistics page"};
+
+// The statistics page's check box at the end of the preview's tool bar; switching
+// it repaints the pages.
+void AddStatisticsPageBox(QPrintPreviewDialog& dialog, ReportPages& report) {
+  auto* toolBar = dialog.findChild<QToolBar*>();
+  auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+  if (toolBar == nullptr || preview == nullptr) return;
+  auto* box = new QCheckBox(QText(kStatisticsPageBox, report.Lang()), toolBar);
+  box->setObjectName(QStringLiteral("statisticsPageBox"));
+  box->setChecked(report.StatisticsPage());
+  toolBar->addSeparator();
+  toolBar->addWidget(box);
+  QObject::connect(box, &QCheckBox::toggled, preview, [&report, preview](bool on) {
+    report.SetStatisticsPage(on);
+    preview->updatePreview();
+  });
+}
 
 class ReportPreviewDialog : private ReportPrinter, public QPrintPreviewDialog {
  public:
@@ -31,6 +54,7 @@ std::unique_ptr<QPrintPreviewDialog> CreateReportPreview(ReportPages& report, QW
     printer->setDocName(report.ReportTitle());
     report.Paint(printer);
   });
+  AddStatisticsPageBox(*dialog, report);
   dialog->setWindowState(dialog->windowState() | Qt::WindowMaximized);
   return dialog;
 }
