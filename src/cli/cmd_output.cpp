@@ -5,15 +5,17 @@
 #include <QFile>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "app/main_texts.h"
 #include "archive/archive_file.h"
 #include "cli/commands.h"
 #include "cli/interrupt_guard.h"
+#include "output/output_texts.h"
 #include "output/qt/report_pages.h"
 #include "output/workbook_export.h"
 #include "platform/message_box.h"
 #include "table/columns.h"
+#include "table/table_texts.h"
 
 namespace rz47::cli {
 namespace {
@@ -56,7 +58,7 @@ void PrintUtf8Line(const std::string& utf8) {
 
 // The table of the archive file with the headings of the run's language.
 bool LoadTable(GridData& grid, const std::string& path, int lang) {
-  const FileResult loaded = LoadGridFromFile(grid, path);
+  const FileResult loaded = LoadGridFromFile(grid, path, lang);
   if (!loaded) {
     PrintUtf8Line(loaded.message);
     return false;
@@ -68,13 +70,23 @@ bool LoadTable(GridData& grid, const std::string& path, int lang) {
 }  // namespace
 
 int CmdExport(CliContext& ctx, const Args& args) {
-  if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) {
-    return PrintUsage("export takes IN.rz4 OUT.xlsx|OUT.xls"), kExitUsage;
+  std::vector<std::string> files;
+  ExportOptions options{.statisticsSheet = false, .lang = ctx.lang};
+  for (const std::string& arg : args) {
+    if (arg == "--stats" && !options.statisticsSheet) {
+      options.statisticsSheet = true;
+    } else if (arg.starts_with("-")) {
+      files.clear();
+      break;
+    } else {
+      files.push_back(arg);
+    }
   }
+  if (files.size() != 2) return PrintUsage("export takes IN.rz4 OUT.xlsx|OUT.xls [--stats]"), kExitUsage;
   GridData grid;
-  if (!LoadTable(grid, args[0], ctx.lang)) return kExitData;
+  if (!LoadTable(grid, files[0], ctx.lang)) return kExitData;
   if (grid.IsEmpty()) {
-    ShowMessageBox(Text(texts::kArchiveNotRead, ctx.lang), Text(texts::kError, ctx.lang), kMbStopOk);
+    ShowMessageBox(Text(table_texts::kArchiveNotRead, ctx.lang), Text(table_texts::kError, ctx.lang), kMbStopOk, ctx.lang);
     return kExitData;
   }
 
@@ -82,10 +94,10 @@ int CmdExport(CliContext& ctx, const Args& args) {
   {
     InterruptGuard cancels;
     ProgressLine progress(ctx.quiet);
-    result = ExportWorkbook(grid, Text(texts::kArchiveTitle, ctx.lang), args[1], [&](int permille) {
+    result = ExportWorkbook(grid, Text(output_texts::kArchiveTitle, ctx.lang), files[1], [&](int permille) {
       progress.Show(permille);
       return !InterruptGuard::Interrupted();
-    });
+    }, options);
   }
   switch (result.status) {
     case ExportStatus::Ok:
@@ -95,15 +107,18 @@ int CmdExport(CliContext& ctx, const Args& args) {
     case ExportStatus::Failed:
       break;
   }
-  ShowMessageBox(Text(texts::kExportError, ctx.lang), Text(texts::kWarning, ctx.lang), kMbStopOk);
+  ShowMessageBox(Text(output_texts::kExportError, ctx.lang), Text(table_texts::kWarning, ctx.lang), kMbStopOk, ctx.lang);
   PrintUtf8Line(result.detail);
   return kExitData;
 }
 
 int CmdReport(CliContext& ctx, const Args& args) {
   std::string in, out;
+  bool statisticsPage = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" && i + 1 < args.size() && out.empty()) {
+    if (args[i] == "--stats" && !statisticsPage) {
+      statisticsPage = true;
+    } else if (args[i] == "-o" && i + 1 < args.size() && out.empty()) {
       out = args[++i];
     } else if (in.empty() && !args[i].starts_with("-")) {
       in = args[i];
@@ -112,11 +127,12 @@ int CmdReport(CliContext& ctx, const Args& args) {
       break;
     }
   }
-  if (in.empty() || out.empty()) return PrintUsage("report takes IN.rz4 -o OUT.pdf"), kExitUsage;
+  if (in.empty() || out.empty()) return PrintUsage("report takes IN.rz4 -o OUT.pdf [--stats]"), kExitUsage;
   GridData grid;
   if (!LoadTable(grid, in, ctx.lang)) return kExitData;
   // As in the window, any table prints, an empty one as its heading line.
-  ReportPages report(grid, Text(texts::kArchiveTitle, ctx.lang), ctx.lang, CurrentLocalMoment());
+  ReportPages report(grid, Text(output_texts::kArchiveTitle, ctx.lang), ctx.lang, CurrentLocalMoment());
+  report.SetStatisticsPage(statisticsPage);
   if (!report.PrintToPdf(QFile::decodeName(out.c_str()))) {
     PrintUtf8Line(out + ": cannot write the PDF file");
     return kExitData;

@@ -49,10 +49,11 @@ _rz47cli() {
       esac
       [[ $cur == -* ]] && COMPREPLY=($(compgen -W "-o" -- "$cur")) || _filedir rz4 ;;
     export)
-      if [[ $prev == export ]]; then _filedir rz4; else _filedir '@(xlsx|xls)'; fi ;;
+      if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--stats" -- "$cur"))
+      elif [[ $prev == export ]]; then _filedir rz4; else _filedir '@(xlsx|xls)'; fi ;;
     report)
       [[ $prev == -o ]] && { _filedir pdf; return; }
-      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "-o" -- "$cur")) || _filedir rz4 ;;
+      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "-o --stats" -- "$cur")) || _filedir rz4 ;;
     copy)
       [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--block" -- "$cur")) || _filedir rz4 ;;
     stats)

@@ -2,6 +2,8 @@
 // readers, the empty-table refusal, files that cannot be written, usage errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "archive/archive_file.h"
 #include "cli_run.h"
 #include "pdf_words.h"
@@ -89,7 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"unreadable_archive", {"export", "DIR/none.rz4", "DIR/e.xlsx"}, 2, "none.rz4"},
         RefusalCase{"unwritable_pdf", {"report", "FULL", "-o", "DIR/missing/r.pdf"}, 2, "r.pdf"},
         RefusalCase{"export_usage", {"export", "FULL"}, 1, "export takes"},
-        RefusalCase{"report_usage", {"report", "FULL", "DIR/r.pdf"}, 1, "report takes"}),
+        RefusalCase{"report_usage", {"report", "FULL", "DIR/r.pdf"}, 1, "report takes"},
+        RefusalCase{"export_stats_twice", {"export", "FULL", "DIR/e.xlsx", "--stats", "--stats"}, 1, "export takes"},
+        RefusalCase{"export_unknown_option", {"export", "FULL", "DIR/e.xlsx", "--stat"}, 1, "export takes"},
+        RefusalCase{"report_stats_twice", {"report", "FULL", "--stats", "-o", "DIR/r.pdf", "--stats"}, 1,
+                    "report takes"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // As cron, ssh or a container start it: no runtime folder, no platform chosen, a
@@ -171,6 +177,39 @@ TEST_F(OutputCliTest, ReportRendersThePdf) {
     EXPECT_TRUE(page.lines[1].Words().starts_with("№ Time Date Series Number Material"));
   }
   EXPECT_EQ(pages[1].lines.back().Words(), "2");
+}
+
+TEST_F(OutputCliTest, StatsAddsTheSheetAndThePage) {
+  const std::string in = Archive(30);
+  for (const char* name : {"s.xls", "s.xlsx"}) {
+    SCOPED_TRACE(name);
+    const std::string out = (folder_ / name).string();
+    const test::CliRun run = RunCli({"--lang", "en", "--quiet", "export", "--stats", in, out});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<ReadSheet> sheets = ReadWorkbookCells(out);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].cells.size(), 31u * 8u);
+    EXPECT_EQ(sheets[1].name, "Statistics");
+    ASSERT_GE(sheets[1].cells.size(), 4u);
+    EXPECT_EQ(sheets[1].cells[0].value, "Series");
+    // The total's count is the number of rows, as a number.
+    const auto total = std::find_if(sheets[1].cells.begin(), sheets[1].cells.end(),
+                                    [](const ReadCell& cell) { return cell.value == "Total"; });
+    ASSERT_NE(total, sheets[1].cells.end());
+    const auto count = std::find_if(total, sheets[1].cells.end(), [&](const ReadCell& cell) { return cell.col == 3; });
+    ASSERT_NE(count, sheets[1].cells.end());
+    EXPECT_NE(count->type, "s");
+    EXPECT_EQ(std::stod(count->value), 30.0);
+  }
+
+  const std::string pdf = (folder_ / "s.pdf").string();
+  const test::CliRun run = RunCli({"report", Archive(100), "-o", pdf, "--stats"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<PdfPage> pages = ReadPdfPages(pdf);
+  ASSERT_EQ(pages.size(), 3u);  // the two pages of rows, then the statistics
+  ASSERT_GE(pages[2].lines.size(), 4u);
+  EXPECT_EQ(pages[2].lines[1].Words(), "Статистика по сериям");
+  EXPECT_EQ(pages[2].lines.back().Words(), "3");
 }
 
 TEST_F(OutputCliTest, EmptyTableStillPrints) {
