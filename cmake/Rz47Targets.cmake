@@ -16,6 +16,9 @@ function(rz47_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
   rz47_warnings(${name})
+  if(TARGET rz47_layer_check)
+    add_dependencies(${name} rz47_layer_check)
+  endif()
 endfunction()
 
 # Tests keep reads and recovery copies in the build tree, never in the user's own

@@ -76,7 +76,7 @@ def violations(root, units):
                 target = unit_of(header, units)
                 if target is None or target in allowed or include in allowed:
                     continue
-                line = text.count('\n', 0, match.start()) + 1
+                line = text.count("\n", 0, match.start(1)) + 1
                 yield f'{relative}:{line}: {unit} may not include "{include}" (of {target})'
 
 

@@ -9,7 +9,6 @@ inline constexpr TextPair kPreviousReads{"Прочитанные архивы", 
 inline constexpr TextPair kReadOn{"Дата чтения", "Read on"};
 inline constexpr TextPair kRecords{"Записей", "Records"};
 inline constexpr TextPair kMeasured{"Даты измерений", "Measured"};
-inline constexpr TextPair kOpenRead{"Открыть", "Open"};
 inline constexpr TextPair kClose{"Закрыть", "Close"};
 inline constexpr TextPair kKeepDays{"Хранить, дней:", "Keep for days:"};
 inline constexpr TextPair kKeepForEver{"всегда", "for ever"};

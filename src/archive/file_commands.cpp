@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "archive/archive_texts.h"
 #include "archive/change_name.h"
 #include "platform/cp1251.h"
 #include "platform/message_box.h"
@@ -15,13 +16,11 @@
 namespace rz47 {
 namespace {
 
-constexpr TextPair kSaveWord{"Сохранить", "Save"};
-constexpr TextPair kWarning = table_texts::kWarning;
-constexpr TextPair kFileExistsFirst{"Файл с таким именем ", "File with this name"};
-// The first letter of the Russian text is the Latin "c" (0x63): the program's own text.
-constexpr TextPair kFileExistsLast{"cуществует, Заменить его?", "exists, Replace it?"};
-constexpr TextPair kArchiveNotRead{"Архив не считан!", "Archive not read!"};
-constexpr TextPair kError{"Ошибка", "Error"};
+using archive_texts::kFileExistsFirst;
+using archive_texts::kFileExistsLast;
+using table_texts::kArchiveNotRead;
+using table_texts::kError;
+using table_texts::kWarning;
 
 struct SplitResult {
   std::string folder;  // no trailing separator
@@ -108,7 +107,7 @@ bool FileCommands::SaveQuestion() {
   TakeNamesFromDocument();
   // Without an archive name a Yes goes through the Save As dialog: name what it offers.
   const std::string name = name_.empty() ? ui_.ProposedSaveAsName() : document_.archiveName;
-  const std::string question = Text(kSaveWord) + " " + name + " ?";
+  const std::string question = Text(archive_texts::kSave) + " " + name + " ?";
   const int answer = ShowMessageBox(question, Text(kWarning), kMbYesNoCancelQuestion);
   if (answer == kIdNo) return true;
   if (answer != kIdYes) return false;  // Cancel, Escape, or no box at all

@@ -1,15 +1,12 @@
 #include "archive/window_title.h"
 
+#include "archive/archive_texts.h"
 #include "platform/text_pair.h"
 
 namespace rz47 {
 
-namespace {
-constexpr TextPair kProductName{"РЗ-4.7", "RZ-4.7"};
-}
-
 std::string ComposeWindowTitle(const DocumentState& state, int lang) {
-  std::string title = Text(kProductName, lang);
+  std::string title = Text(archive_texts::kProductName, lang);
   if (state.named) title += " - " + state.archiveName;
   if (state.modified) title += "*";
   return title;

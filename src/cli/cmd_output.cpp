@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/main_texts.h"
 #include "archive/archive_file.h"
 #include "cli/commands.h"
 #include "cli/interrupt_guard.h"
+#include "output/output_texts.h"
 #include "output/qt/report_pages.h"
 #include "output/workbook_export.h"
 #include "platform/message_box.h"
 #include "table/columns.h"
+#include "table/table_texts.h"
 
 namespace rz47::cli {
 namespace {
@@ -85,7 +86,7 @@ int CmdExport(CliContext& ctx, const Args& args) {
   GridData grid;
   if (!LoadTable(grid, files[0], ctx.lang)) return kExitData;
   if (grid.IsEmpty()) {
-    ShowMessageBox(Text(texts::kArchiveNotRead, ctx.lang), Text(texts::kError, ctx.lang), kMbStopOk);
+    ShowMessageBox(Text(table_texts::kArchiveNotRead, ctx.lang), Text(table_texts::kError, ctx.lang), kMbStopOk);
     return kExitData;
   }
 
@@ -93,7 +94,7 @@ int CmdExport(CliContext& ctx, const Args& args) {
   {
     InterruptGuard cancels;
     ProgressLine progress(ctx.quiet);
-    result = ExportWorkbook(grid, Text(texts::kArchiveTitle, ctx.lang), files[1], [&](int permille) {
+    result = ExportWorkbook(grid, Text(output_texts::kArchiveTitle, ctx.lang), files[1], [&](int permille) {
       progress.Show(permille);
       return !InterruptGuard::Interrupted();
     }, options);
@@ -106,7 +107,7 @@ int CmdExport(CliContext& ctx, const Args& args) {
     case ExportStatus::Failed:
       break;
   }
-  ShowMessageBox(Text(texts::kExportError, ctx.lang), Text(texts::kWarning, ctx.lang), kMbStopOk);
+  ShowMessageBox(Text(output_texts::kExportError, ctx.lang), Text(table_texts::kWarning, ctx.lang), kMbStopOk);
   PrintUtf8Line(result.detail);
   return kExitData;
 }
@@ -130,7 +131,7 @@ int CmdReport(CliContext& ctx, const Args& args) {
   GridData grid;
   if (!LoadTable(grid, in, ctx.lang)) return kExitData;
   // As in the window, any table prints, an empty one as its heading line.
-  ReportPages report(grid, Text(texts::kArchiveTitle, ctx.lang), ctx.lang, CurrentLocalMoment());
+  ReportPages report(grid, Text(output_texts::kArchiveTitle, ctx.lang), ctx.lang, CurrentLocalMoment());
   report.SetStatisticsPage(statisticsPage);
   if (!report.PrintToPdf(QFile::decodeName(out.c_str()))) {
     PrintUtf8Line(out + ": cannot write the PDF file");

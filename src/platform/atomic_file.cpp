@@ -12,12 +12,13 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/platform_texts.h"
 #include "platform/text_pair.h"
 
 namespace rz47 {
 namespace {
 
-constexpr TextPair kCannotWrite{"Не удалось записать файл ", "Cannot write the file "};
+using platform_texts::kCannotWrite;
 constexpr TextPair kCannotRead{"Не удалось прочитать файл ", "Cannot read the file "};
 constexpr int kTempNameAttempts = 100;
 constexpr std::size_t kMappedBufferFrom = std::size_t{4} << 20;

@@ -9,5 +9,7 @@ namespace rz47::table_texts {
 // The misspelling is the text the user sees.
 inline constexpr TextPair kTableEmpty{"Таблтца пуста", "The table is empty"};
 inline constexpr TextPair kWarning{"Внимание", "Warning"};
+inline constexpr TextPair kError{"Ошибка", "Error"};
+inline constexpr TextPair kArchiveNotRead{"Архив не считан!", "Archive not read!"};
 
 }  // namespace rz47::table_texts

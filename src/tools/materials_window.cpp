@@ -182,7 +182,7 @@ bool MaterialsWindow::SaveToFile(const std::string& path) {
   for (int j = 0; j < kGaugeMaterialCount; ++j) numbers[j] = grid_.CellString(kMaterialNumberCol, kFirstMaterialRow + j);
   const FileResult saved = WriteFileAtomically(path, FormatMaterialsFile(GridMaterials(), numbers));
   if (!saved) {
-    ShowMessageBox(Text(texts::kMaterialsNotWritten) + Utf8ToCp1251(path) + "\n" + Utf8ToCp1251(saved.message),
+    ShowMessageBox(Text(texts::kCannotWrite) + Utf8ToCp1251(path) + "\n" + Utf8ToCp1251(saved.message),
                    Text(texts::kWarningCaption), kMbStopOk);
   }
   return saved.ok;

@@ -164,7 +164,7 @@ void ScreenshotWindow::SaveBitmap(const ScreenRaster& raster, const QColor& ink,
                            static_cast<qint64>(bytes.size()) &&
                        file.commit();
   if (!written) {
-    ShowMessageBox(Text(texts::kBitmapNotWritten) + FromQString(pictureFileName_), Text(texts::kWarningCaption),
+    ShowMessageBox(Text(texts::kCannotWrite) + FromQString(pictureFileName_), Text(texts::kWarningCaption),
                    kMbStopOk);
   }
 }

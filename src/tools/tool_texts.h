@@ -1,8 +1,9 @@
 // The text pairs (Russian, English) of the screenshot window (ScreenshotWindow) and the
-// materials window (MaterialsWindow), in UTF-8; Text()/QText() pick the current language.
+// materials window (MaterialsWindow), in UTF-8; Text()/QText() pick the window's language.
 #pragma once
 
 #include "device/session_texts.h"
+#include "platform/platform_texts.h"
 #include "platform/text_pair.h"
 
 namespace rz47::texts {
@@ -16,8 +17,7 @@ inline constexpr TextPair kSaveBitmapTitle{"Сохранить скриншот 
 inline constexpr TextPair kPenColour{"цвет надписи", "pen"};
 inline constexpr TextPair kBackgroundColour{"цвет фона", "background"};
 inline constexpr TextPair kScreenshotNotRead{"Скриншот не считан", "Screenshot not readed"};
-// Our own texts for a picture that could not be stored; the file name follows.
-inline constexpr TextPair kBitmapNotWritten{"Не удалось записать файл ", "Cannot write the file "};
+// Our own text for a picture that could not be stored.
 inline constexpr TextPair kClipboardNotSet{"Не удалось поместить рисунок в буфер обмена",
                                            "Cannot put the picture on the clipboard"};
 
@@ -29,10 +29,12 @@ inline constexpr TextPair kLoadIntoDevice{"Загрузить в прибор", 
 inline constexpr TextPair kOnlyFigures{"Вводить только цифры!", "To enter only figures!"};
 inline constexpr TextPair kSaveMaterialsToFile{"Сохранить в файл...", "Save to file..."};
 inline constexpr TextPair kLoadMaterialsFromFile{"Загрузить из файла...", "Load from file..."};
-// Our own texts: the file dialog's filter, and a materials file that could not be
-// written (the file name follows).
+// Our own text: the file dialog's filter.
 inline constexpr TextPair kMaterialsFilter{"Материалы (*.txt);;Все файлы (*)", "Materials (*.txt);;All files (*)"};
-inline constexpr TextPair kMaterialsNotWritten{"Не удалось записать файл ", "Cannot write the file "};
+
+// A picture or a materials file that could not be written: the platform's words, the
+// file's name follows.
+using platform_texts::kCannotWrite;
 
 // Both windows refuse a job while the device is busy with texts::kDeviceBusy and
 // caption texts::kWarningCaption of the device session (device/session_texts.h).
