@@ -101,7 +101,6 @@ class MainWindow : public QMainWindow {
   void OpenFromCommandLine(const QStringList& args);
   void SaveClick();
   void SaveAsClick();
-  void Action2Execute();
   // The current archive's folder when it exists, else the empty text.
   QString ArchiveFolder() const;
 

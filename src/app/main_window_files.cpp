@@ -96,8 +96,6 @@ void MainWindow::SaveClick() { FileCmds().Save(); }
 
 void MainWindow::SaveAsClick() { FileCmds().SaveAs(); }
 
-void MainWindow::Action2Execute() { FileCmds().SaveQuestion(); }
-
 void MainWindow::closeEvent(QCloseEvent* event) {
   // FormClose: the save question first; Cancel keeps the window open.
   if (FileCmds().SaveQuestion()) {

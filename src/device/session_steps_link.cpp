@@ -7,6 +7,7 @@
 #include "device/bmtread_usb.h"
 #include "device/link_state.h"
 #include "device/materials.h"
+#include "device/progress.h"
 #include "platform/format_settings.h"
 #include "platform/synchronize.h"
 #include "platform/text_pair.h"
@@ -93,7 +94,7 @@ void BMTreadUSB::ReadVersion() {
     return;
   }
   LinkStatus = StatusOk;
-  ProgressValue = 10;
+  ProgressValue = kProgressVersionDone;
   LinkStep = StepParams;
   HandOver();
 }

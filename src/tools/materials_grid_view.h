@@ -40,7 +40,6 @@ class MaterialsGridView : public QTableView {
 
   // Cells may be edited (false while the window's grid is locked).
   void SetEditable(bool editable);
-  bool Editable() const { return editable_; }
 
   // The current cell in grid coordinates.
   GridCursor Current() const;

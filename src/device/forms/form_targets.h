@@ -19,8 +19,6 @@ class PercentGauge : public QProgressBar, public ProgressGaugeTarget {
   int Progress() const { return value(); }
   void SetProgress(int percent) override;
   void SetGaugeVisible(bool visible) override { setVisible(visible); }
-  // Whether the percentage is drawn on the bar.
-  void SetShowText(bool show) { setTextVisible(show); }
 };
 
 class TargetLabel : public QLabel, public StatusLabelTarget {
