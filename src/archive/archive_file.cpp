@@ -78,13 +78,14 @@ bool WriteGrid(const GridData& grid, const PieceWriter& write) {
   const int rows = grid.RowCount();
   appendInt32(static_cast<std::uint32_t>(cols));
   appendInt32(static_cast<std::uint32_t>(rows));
+  std::vector<std::string_view> cells;
   for (int row = 1; row < rows; ++row) {
-    for (int col = 0; col < cols; ++col) {
-      std::string_view text = grid.Cell(col, row);
+    grid.ReadRow(row, cells);
+    for (std::string_view text : cells) {
       appendInt32(static_cast<std::uint32_t>(text.size()));
       piece.append(text);
-      if (piece.size() >= kPieceSize && !flush()) return false;
     }
+    if (piece.size() >= kPieceSize && !flush()) return false;
   }
   return flush();
 }

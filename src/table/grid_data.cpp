@@ -1,6 +1,7 @@
 #include "table/grid_data.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace rz47 {
@@ -9,12 +10,19 @@ namespace {
 // A row is its cells in column order, each as a length (7 bits a byte, low bits
 // first, high bit set on all but the last byte) followed by the text bytes.
 // Trailing empty cells may be missing.
-void AppendLength(std::string& out, std::size_t length) {
+std::size_t LengthSize(std::size_t length) {
+  std::size_t bytes = 1;
+  for (; length >= 0x80; length >>= 7) ++bytes;
+  return bytes;
+}
+
+char* PutLength(char* out, std::size_t length) {
   while (length >= 0x80) {
-    out.push_back(static_cast<char>(0x80 | (length & 0x7F)));
+    *out++ = static_cast<char>(0x80 | (length & 0x7F));
     length >>= 7;
   }
-  out.push_back(static_cast<char>(length));
+  *out++ = static_cast<char>(length);
+  return out;
 }
 
 std::size_t ReadLength(std::string_view row, std::size_t& at) {
@@ -29,11 +37,97 @@ std::size_t ReadLength(std::string_view row, std::size_t& at) {
   return length;
 }
 
+// Blocks start small (most grids hold a few rows) and grow with the table up to a
+// size where one more block costs nothing noticeable.
+constexpr std::size_t kFirstBlockBytes = 4096;
+constexpr std::size_t kLargestBlockBytes = std::size_t{4} << 20;
+// Released bytes below this are never worth copying the rows for.
+constexpr std::size_t kSpareBytesKept = std::size_t{1} << 20;
+
+std::size_t UsedCells(const std::vector<std::string_view>& cells, std::size_t limit) {
+  std::size_t used = std::min(cells.size(), limit);
+  while (used > 0 && cells[used - 1].empty()) --used;
+  return used;
+}
+
+std::size_t EncodedSize(const std::vector<std::string_view>& cells, std::size_t used) {
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < used; ++i) size += LengthSize(cells[i].size()) + cells[i].size();
+  return size;
+}
+
+void Encode(const std::vector<std::string_view>& cells, std::size_t used, char* out) {
+  for (std::size_t i = 0; i < used; ++i) {
+    out = PutLength(out, cells[i].size());
+    if (!cells[i].empty()) std::memcpy(out, cells[i].data(), cells[i].size());
+    out += cells[i].size();
+  }
+}
+
 }  // namespace
 
 GridData::GridData(int colCount, int rowCount)
     : colCount_(std::max(colCount, 1)), rows_(std::max(rowCount, 1)),
       colWidths_(colCount_, kDefaultColWidth) {}
+
+GridData::GridData(const GridData& other)
+    : colCount_(other.colCount_), colWidths_(other.colWidths_), selection_(other.selection_),
+      updateDepth_(other.updateDepth_), observer_(other.observer_) {
+  CopyRowsFrom(other);
+}
+
+GridData& GridData::operator=(const GridData& other) {
+  if (this != &other) {
+    GridData copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+char* GridData::Allocate(std::size_t size) {
+  if (size == 0) return nullptr;
+  if (size > blockFree_) {
+    const std::size_t bytes = std::max(size, std::clamp(blockBytes_, kFirstBlockBytes, kLargestBlockBytes));
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+    blockBytes_ += bytes;
+    blockNext_ = blocks_.back().get();
+    blockFree_ = bytes;
+  }
+  char* at = blockNext_;
+  blockNext_ += size;
+  blockFree_ -= size;
+  return at;
+}
+
+// The rows of `other` (or of this grid itself) packed into one fresh block.
+void GridData::CopyRowsFrom(const GridData& other) {
+  std::size_t live = 0;
+  for (const RowSpan& span : other.rows_) live += span.size;
+  std::vector<RowSpan> rows(other.rows_.size());
+  std::vector<std::unique_ptr<char[]>> old = std::move(blocks_);
+  blocks_.clear();
+  blockNext_ = nullptr;
+  blockFree_ = 0;
+  blockBytes_ = 0;
+  spareBytes_ = 0;
+  if (live > 0) {
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(live));
+    blockBytes_ = live;
+    blockNext_ = blocks_.back().get();
+    blockFree_ = live;
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const RowSpan& from = other.rows_[r];
+    rows[r].data = Allocate(from.size);
+    rows[r].size = rows[r].capacity = from.size;
+    if (from.size > 0) std::memcpy(rows[r].data, from.data, from.size);
+  }
+  rows_ = std::move(rows);
+}
+
+void GridData::CompactIfWasteful() {
+  if (spareBytes_ > kSpareBytesKept && spareBytes_ > blockBytes_ - spareBytes_) CopyRowsFrom(*this);
+}
 
 void GridData::NotifyReset(bool before) {
   if (updateDepth_ > 0) return;
@@ -60,7 +154,7 @@ void GridData::SetColCount(int count) {
     for (int r = 0; r < RowCount(); ++r) {
       std::vector<std::string_view> cells = DecodeRow(r);
       cells.resize(std::min<std::size_t>(cells.size(), count));
-      rows_[r] = EncodeRow(cells);
+      StoreRow(r, cells);
     }
   }
   colCount_ = count;
@@ -72,13 +166,15 @@ void GridData::SetRowCount(int count) {
   count = std::max(count, 1);
   if (count == RowCount()) return;
   NotifyReset(true);
+  for (int r = count; r < RowCount(); ++r) Release(rows_[r]);
   rows_.resize(count);
+  CompactIfWasteful();
   NotifyReset(false);
 }
 
 std::string_view GridData::Cell(int col, int row) const {
   if (col < 0 || col >= colCount_ || row < 0 || row >= RowCount()) return {};
-  std::string_view data = rows_[row];
+  std::string_view data = RowBytes(row);
   std::size_t at = 0;
   for (int c = 0; at < data.size(); ++c) {
     std::size_t length = ReadLength(data, at);
@@ -90,7 +186,7 @@ std::string_view GridData::Cell(int col, int row) const {
 
 std::vector<std::string_view> GridData::DecodeRow(int row) const {
   std::vector<std::string_view> cells;
-  std::string_view data = rows_[row];
+  std::string_view data = RowBytes(row);
   std::size_t at = 0;
   while (at < data.size()) {
     std::size_t length = ReadLength(data, at);
@@ -100,18 +196,36 @@ std::vector<std::string_view> GridData::DecodeRow(int row) const {
   return cells;
 }
 
-std::string GridData::EncodeRow(const std::vector<std::string_view>& cells) {
-  std::size_t used = cells.size();
-  while (used > 0 && cells[used - 1].empty()) --used;
-  std::string out;
-  std::size_t size = 0;
-  for (std::size_t i = 0; i < used; ++i) size += cells[i].size() + 1;
-  out.reserve(size);
-  for (std::size_t i = 0; i < used; ++i) {
-    AppendLength(out, cells[i].size());
-    out.append(cells[i]);
+void GridData::ReadRow(int row, std::vector<std::string_view>& cells) const {
+  cells.assign(static_cast<std::size_t>(colCount_), std::string_view());
+  if (row < 0 || row >= RowCount()) return;
+  std::string_view data = RowBytes(row);
+  std::size_t at = 0;
+  for (std::size_t c = 0; at < data.size() && c < cells.size(); ++c) {
+    std::size_t length = ReadLength(data, at);
+    cells[c] = data.substr(at, length);
+    at += length;
   }
-  return out;
+}
+
+void GridData::StoreRow(int row, const std::vector<std::string_view>& cells) {
+  const std::size_t used = UsedCells(cells, static_cast<std::size_t>(colCount_));
+  const std::size_t size = EncodedSize(cells, used);
+  RowSpan& span = rows_[row];
+  if (size <= span.capacity) {
+    // The cells may view this very row: encode them aside before overwriting it.
+    std::string bytes(size, '\0');
+    Encode(cells, used, bytes.data());
+    if (size > 0) std::memcpy(span.data, bytes.data(), size);
+    span.size = static_cast<std::uint32_t>(size);
+    return;
+  }
+  // A row that grows is likely to grow again (cells written one by one): leave room.
+  const std::size_t capacity = span.capacity > 0 ? size + size / 2 : size;
+  char* data = Allocate(capacity);
+  Encode(cells, used, data);
+  Release(span);
+  span = {data, static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(capacity)};
 }
 
 void GridData::SetCell(int col, int row, std::string_view text) {
@@ -122,15 +236,13 @@ void GridData::SetCell(int col, int row, std::string_view text) {
   if (cells.size() <= static_cast<std::size_t>(col)) cells.resize(col + 1);
   std::string copy(text);  // `text` may view this very row
   cells[col] = copy;
-  rows_[row] = EncodeRow(cells);
+  StoreRow(row, cells);
   if (updateDepth_ == 0 && observer_.cellChanged) observer_.cellChanged(col, row);
 }
 
 void GridData::SetRow(int row, const std::vector<std::string_view>& cells) {
   if (row < 0 || row >= RowCount()) throw std::out_of_range("grid row out of range");
-  std::vector<std::string_view> kept(cells.begin(),
-                                     cells.begin() + std::min<std::size_t>(cells.size(), colCount_));
-  rows_[row] = EncodeRow(kept);
+  StoreRow(row, cells);
   if (updateDepth_ == 0 && observer_.cellChanged) {
     for (int c = 0; c < colCount_; ++c) observer_.cellChanged(c, row);
   }
@@ -167,17 +279,19 @@ void GridData::PermuteRows(int first, const std::vector<int>& order) {
     throw std::out_of_range("row permutation out of range");
   }
   NotifyReset(true);
-  std::vector<std::string> moved;
+  std::vector<RowSpan> moved;
   moved.reserve(order.size());
-  for (int source : order) moved.push_back(std::move(rows_[first + source]));
-  std::move(moved.begin(), moved.end(), rows_.begin() + first);
+  for (int source : order) moved.push_back(rows_[first + source]);
+  std::copy(moved.begin(), moved.end(), rows_.begin() + first);
   NotifyReset(false);
 }
 
 void GridData::RemoveRow(int row) {
   if (row < 0 || row >= RowCount() || RowCount() <= 1) return;
   NotifyReset(true);
+  Release(rows_[row]);
   rows_.erase(rows_.begin() + row);
+  CompactIfWasteful();
   NotifyReset(false);
 }
 

@@ -2,15 +2,17 @@
 // (column, row) from 0, with one fixed heading row and one fixed row-number column,
 // column widths, and the selected block.
 //
-// Storage is compact for tables of a million rows: each row is one byte string
-// holding its cells length-prefixed, and rows live in a vector, so deleting, moving
-// and reordering rows moves row handles, never cell texts. A cell read returns a view
-// into its row that stays valid until that row is next written or the rows change.
+// Storage is compact for tables of a million rows: each row is one run of bytes
+// holding its cells length-prefixed, the runs live in large shared blocks (not one
+// heap allocation per row), and a vector of row handles orders them, so deleting,
+// moving and reordering rows moves handles, never cell texts. A cell read returns a
+// view into its row that stays valid until that row is next written or the rows change.
 // Not synchronised: the UI thread owns it (workers reach it through Synchronize).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,11 @@ class GridData {
   };
 
   GridData(int colCount = 8, int rowCount = 9);
+  GridData(const GridData& other);
+  GridData& operator=(const GridData& other);
+  GridData(GridData&&) noexcept = default;
+  GridData& operator=(GridData&&) noexcept = default;
+  ~GridData() = default;
 
   int ColCount() const { return colCount_; }
   int RowCount() const { return static_cast<int>(rows_.size()); }
@@ -57,6 +64,9 @@ class GridData {
   // Replaces a whole row at once (cells beyond `cells` become empty): the fast path
   // for loading and decoding.
   void SetRow(int row, const std::vector<std::string_view>& cells);
+  // All cells of `row` in column order (ColCount() views, empty ones included) in one
+  // pass over the row, for readers of whole rows such as the file writer.
+  void ReadRow(int row, std::vector<std::string_view>& cells) const;
 
   // The table counts as empty when cell (0, 1) holds the empty text.
   bool IsEmpty() const;
@@ -82,16 +92,45 @@ class GridData {
 
   void SetObserver(Observer observer) { observer_ = std::move(observer); }
 
+  // How many measurement records the loaded archive holds: set by the read from the
+  // gauge and by opening or starting a file. 0 means no archive has been loaded, and
+  // the copy commands refuse to run then. Not a row count: rows come and go with
+  // deletions without changing it.
+  std::uint32_t ArchiveRecordCount() const { return archiveRecordCount_; }
+  void SetArchiveRecordCount(std::uint32_t count) { archiveRecordCount_ = count; }
+
  private:
-  static std::string EncodeRow(const std::vector<std::string_view>& cells);
+  // Where a row's bytes are; `capacity` bytes at `data` belong to it (nothing when 0).
+  struct RowSpan {
+    char* data = nullptr;
+    std::uint32_t size = 0;
+    std::uint32_t capacity = 0;
+  };
+
+  std::string_view RowBytes(int row) const { return {rows_[row].data, rows_[row].size}; }
   std::vector<std::string_view> DecodeRow(int row) const;
+  // Makes `row` hold the encoding of `cells` (trailing empty cells dropped).
+  void StoreRow(int row, const std::vector<std::string_view>& cells);
+  char* Allocate(std::size_t size);
+  void Release(const RowSpan& span) { spareBytes_ += span.capacity; }
+  // Copies the rows into fresh blocks when released bytes outweigh the rows', so
+  // rewrites and removals do not grow the storage without end. Only where the rows
+  // change (views into any row end there anyway).
+  void CompactIfWasteful();
+  void CopyRowsFrom(const GridData& other);
   void NotifyReset(bool before);
 
   int colCount_;
-  std::vector<std::string> rows_;
+  std::vector<RowSpan> rows_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* blockNext_ = nullptr;     // the unused end of the last block
+  std::size_t blockFree_ = 0;     // and its length
+  std::size_t blockBytes_ = 0;    // all blocks together
+  std::size_t spareBytes_ = 0;    // bytes of blocks no row owns any more
   std::vector<int> colWidths_;
   GridRect selection_{1, 1, 1, 1};
   int updateDepth_ = 0;
+  std::uint32_t archiveRecordCount_ = 0;
   Observer observer_;
 };
 
