@@ -35,22 +35,25 @@ std::int64_t SecondsOfDay(std::string_view text, const FormatSettings& fs) {
   return t.hour * 3600 + t.minute * 60 + t.second;
 }
 
-int Compare3(std::int64_t a, std::int64_t b) { return a > b ? 1 : a < b ? -1 : 0; }
-// A NaN ("NAN" cells) compares equal to everything, as a plain greater/less test reads it.
-int Compare3(double a, double b) { return a > b ? 1 : a < b ? -1 : 0; }
-// Collation keys order as plain unsigned bytes.
-int Compare3(std::string_view a, std::string_view b) {
-  int c = a.compare(b);
-  return c > 0 ? 1 : c < 0 ? -1 : 0;
-}
+// Whether key `a` goes before key `b` in the direction of the sort. A NaN ("NAN"
+// cells) goes neither before nor after anything, as a plain greater/less test reads
+// it; collation keys order as plain unsigned bytes.
+template <class Key>
+struct Ascending {
+  bool operator()(const Key& a, const Key& b) const { return a < b; }
+};
+template <class Key>
+struct Descending {
+  bool operator()(const Key& a, const Key& b) const { return b < a; }
+};
 
 // The table's classic quicksort: the middle entry as pivot (the entry, not its
 // position), Hoare-style partition that also exchanges entries equal to the pivot,
 // then the left part and the right part. The two parts are disjoint, so working on
 // them in another order gives the same result; keeping the larger part on a list
 // and going on with the smaller bounds the bookkeeping at O(log n) for any input.
-template <class Key>
-void QuickSortEntries(std::vector<Entry<Key>>& entries, int sign) {
+template <class Key, class Before>
+void QuickSortEntries(std::vector<Entry<Key>>& entries, Before before) {
   if (entries.size() < 2) return;
   struct Range {
     int lo;
@@ -65,8 +68,8 @@ void QuickSortEntries(std::vector<Entry<Key>>& entries, int sign) {
       int j = hi;
       const Key pivot = entries[lo + (hi - lo) / 2].key;
       do {
-        while (sign * Compare3(entries[i].key, pivot) < 0) ++i;
-        while (sign * Compare3(entries[j].key, pivot) > 0) --j;
+        while (before(entries[i].key, pivot)) ++i;
+        while (before(pivot, entries[j].key)) --j;
         if (i <= j) {
           std::swap(entries[i], entries[j]);
           ++i;
@@ -102,7 +105,8 @@ void SortRowsBy(GridData& grid, int sign, ReadKey readKey) {
   std::vector<Entry<Key>> entries;
   entries.reserve(grid.RowCount() - first);
   for (int r = first; r < grid.RowCount(); ++r) entries.push_back({readKey(r), r - first});
-  QuickSortEntries(entries, sign);
+  if (sign > 0) QuickSortEntries(entries, Ascending<Key>{});
+  else QuickSortEntries(entries, Descending<Key>{});
   std::vector<int> order;
   order.reserve(entries.size());
   for (const Entry<Key>& e : entries) order.push_back(e.row);
