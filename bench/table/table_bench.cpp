@@ -17,7 +17,7 @@
 #include "table/grid_data.h"
 #include "table/series_stats.h"
 #include "table/sort_grid.h"
-#include "table/sort_grid_literal.h"
+#include "sort_grid_literal.h"
 
 namespace rz47 {
 namespace {

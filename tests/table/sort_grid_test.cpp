@@ -16,7 +16,7 @@
 #include "platform/collation.h"
 #include "platform/convert_error.h"
 #include "platform/format_settings.h"
-#include "table/sort_grid_literal.h"
+#include "sort_grid_literal.h"
 
 namespace rz47 {
 namespace {

@@ -1,4 +1,4 @@
-#include "table/sort_grid_literal.h"
+#include "sort_grid_literal.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // current position (quadratic in the row count).
 //
 // It is the yardstick for SortGrid: tests compare their results row by row on random
-// tables and the benchmark measures both. Not used by the program.
+// tables and the benchmark measures both. Not part of the program.
 #pragma once
 
 #include "table/grid_data.h"
