@@ -1,0 +1,50 @@
+# Shared by the end-to-end scripts of bench/e2e (sourced, not run).
+#
+# e2e_big_archive BUILD ROWS: prints the path of an archive of ROWS realistic rows,
+#   made once by make_big_archive into /var/tmp/rz47-bench and kept for later runs.
+# e2e_measure LABEL RUNS CMD...: runs CMD RUNS times and prints one line: LABEL,
+#   the median wall time (process start included), the median processor time
+#   (user + system; steadier than the wall time on a busy machine) and the highest
+#   peak resident memory of the runs. CMD failing stops the script.
+#
+# The archive's texts are those of a Russian machine (dates dd.MM.yyyy, decimal
+# comma), so the programs run in that locale.
+export LC_ALL=ru_RU.UTF-8
+
+e2e_big_archive() {
+  local build=$1 rows=$2
+  local dir=/var/tmp/rz47-bench
+  local file=$dir/big-$rows.rz4
+  mkdir -p "$dir"
+  if [ ! -s "$file" ]; then
+    "$build/bench/archive/make_big_archive" "$file.part" "$rows" >&2
+    mv "$file.part" "$file"
+  fi
+  echo "$file"
+}
+
+e2e_measure() {
+  local label=$1 runs=$2
+  shift 2
+  local log times=() cpus=() peak=0
+  log=$(mktemp)
+  for _ in $(seq "$runs"); do
+    if ! /usr/bin/time -f '%e %U %S %M' -o "$log" "$@" >/dev/null; then
+      echo "$label: command failed: $*" >&2
+      cat "$log" >&2
+      rm -f "$log"
+      return 1
+    fi
+    local wall user sys rss
+    read -r wall user sys rss <"$log"
+    times+=("$wall")
+    cpus+=("$(LC_ALL=C awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')")
+    [ "$rss" -gt "$peak" ] && peak=$rss
+  done
+  rm -f "$log"
+  local median cpu
+  median=$(printf '%s\n' "${times[@]}" | LC_ALL=C sort -n | sed -n "$(((runs + 1) / 2))p")
+  cpu=$(printf '%s\n' "${cpus[@]}" | LC_ALL=C sort -n | sed -n "$(((runs + 1) / 2))p")
+  LC_ALL=C awk -v l="$label" -v n="$runs" -v t="$median" -v c="$cpu" -v m="$peak" -v all="${times[*]}" \
+    'BEGIN { printf "%-34s median %.2f s wall, %.2f s cpu of %d runs (%s), peak %.0f MB\n", l, t, c, n, all, m / 1024 }'
+}
