@@ -8,8 +8,6 @@
 # installed gzip-compressed into section 1.
 include(GNUInstallDirs)
 
-set(RZ47_RELEASE_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
-
 function(rz47_manual_page target)
   cmake_parse_arguments(ARG "" "PAGE;USAGE" "" ${ARGN})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/man)

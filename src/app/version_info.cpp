@@ -26,7 +26,7 @@ const VersionResource& ProgramVersionResource() {
         static_cast<char>(kRussian & 0xFF), static_cast<char>(kRussian >> 8),
         static_cast<char>(kWindows1251 & 0xFF), static_cast<char>(kWindows1251 >> 8)};
     const std::string base = "\\StringFileInfo\\" + TranslationKey(kRussian, kWindows1251) + "\\";
-    r.values[base + "FileVersion"] = "1.0.0.0";
+    r.values[base + "FileVersion"] = RZ47_FILE_VERSION;
     r.values[base + "LegalCopyright"] = Utf8ToCp1251("© 2014-2026 RZ-4.7 team");
     r.values[base + "ProductName"] = Utf8ToCp1251("РЗ-4.7");
     return r;
@@ -34,6 +34,7 @@ const VersionResource& ProgramVersionResource() {
   return resource;
 }
 
-std::string_view ProgramBuildDate() { return __DATE__; }
+// The date of the sources, not of the compilation: two builds of one commit are alike.
+std::string_view ProgramBuildDate() { return RZ47_BUILD_DATE; }
 
 }  // namespace rz47

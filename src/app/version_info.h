@@ -18,11 +18,11 @@ struct VersionResource {
   std::optional<std::string> Query(std::string_view path) const;
 };
 
-// This build's information: file version 1.0.0.0, the copyright notice, one
-// translation (Russian, Windows-1251).
+// This build's information: the file version (the project's four-part version), the
+// copyright notice, one translation (Russian, Windows-1251).
 const VersionResource& ProgramVersionResource();
 
-// "Mmm dd yyyy" (day blank-padded), the date this program was built.
+// "Mmm dd yyyy" (day blank-padded), the date of the sources this program was built from.
 std::string_view ProgramBuildDate();
 
 // The key of a translation entry: language << 16 | code page as 8 upper-case hex
