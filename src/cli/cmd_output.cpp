@@ -1,7 +1,5 @@
 // rz47cli export and report: the spreadsheet export and the printed report of an
 // archive file's table, with the same texts and rules as the window's commands.
-#include <unistd.h>
-
 #include <QFile>
 #include <cstdio>
 #include <string>
@@ -10,6 +8,7 @@
 #include "archive/archive_file.h"
 #include "cli/commands.h"
 #include "cli/interrupt_guard.h"
+#include "cli/progress_line.h"
 #include "output/output_texts.h"
 #include "output/qt/report_pages.h"
 #include "output/workbook_export.h"
@@ -19,38 +18,6 @@
 
 namespace rz47::cli {
 namespace {
-
-// Export progress on standard error: a percentage redrawn in place on a terminal,
-// a line per tenth otherwise, nothing with --quiet.
-class ProgressLine {
- public:
-  explicit ProgressLine(bool quiet) : quiet_(quiet), terminal_(isatty(STDERR_FILENO) == 1) {}
-  ~ProgressLine() {
-    if (drawn_) std::fputc('\n', stderr);
-  }
-  ProgressLine(const ProgressLine&) = delete;
-  ProgressLine& operator=(const ProgressLine&) = delete;
-
-  void Show(int permille) {
-    const int percent = permille / 10;
-    if (quiet_ || percent == percent_) return;
-    const bool newTenth = percent / 10 != percent_ / 10;
-    percent_ = percent;
-    if (terminal_) {
-      std::fprintf(stderr, "\r%3d%%", percent);
-      std::fflush(stderr);
-      drawn_ = true;
-    } else if (newTenth) {
-      std::fprintf(stderr, "%d%%\n", percent);
-    }
-  }
-
- private:
-  const bool quiet_;
-  const bool terminal_;
-  int percent_ = -1;
-  bool drawn_ = false;
-};
 
 void PrintUtf8Line(const std::string& utf8) {
   std::fprintf(stderr, "%s\n", utf8.c_str());
@@ -93,9 +60,9 @@ int CmdExport(CliContext& ctx, const Args& args) {
   ExportResult result;
   {
     InterruptGuard cancels;
-    ProgressLine progress(ctx.quiet);
+    ProgressLine progress(ctx.quiet, ProgressLine::Style::Percent);
     result = ExportWorkbook(grid, Text(output_texts::kArchiveTitle, ctx.lang), files[1], [&](int permille) {
-      progress.Show(permille);
+      progress.Show(permille / 10);
       return !InterruptGuard::Interrupted();
     }, options);
   }
