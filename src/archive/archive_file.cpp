@@ -60,6 +60,23 @@ void WriteInt32(char* at, std::uint32_t value) {
   at[3] = static_cast<char>((value >> 24) & 0xFF);
 }
 
+// Where a cell's text ends: at its first zero byte, else after all `length` bytes.
+// Cells are short, so eight bytes are tested at a time without a call per cell.
+std::size_t TextLength(const char* text, std::size_t length) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  std::size_t at = 0;
+  for (; length - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + at, 8);
+    if (((word - kOnes) & ~word & kHighs) != 0) break;  // some byte of the eight is zero
+  }
+  for (; at < length; ++at) {
+    if (text[at] == '\0') return at;
+  }
+  return length;
+}
+
 // Hands the file's bytes to `write` in pieces of about kPieceSize.
 bool WriteGrid(const GridData& grid, const PieceWriter& write) {
   std::string piece;
@@ -81,9 +98,16 @@ bool WriteGrid(const GridData& grid, const PieceWriter& write) {
   std::vector<std::string_view> cells;
   for (int row = 1; row < rows; ++row) {
     grid.ReadRow(row, cells);
+    // The row's records go in at once, with one size check instead of two per cell.
+    std::size_t size = kLengthSize * cells.size();
+    for (std::string_view text : cells) size += text.size();
+    const std::size_t at = piece.size();
+    piece.resize(at + size);
+    char* out = piece.data() + at;
     for (std::string_view text : cells) {
-      appendInt32(static_cast<std::uint32_t>(text.size()));
-      piece.append(text);
+      WriteInt32(out, static_cast<std::uint32_t>(text.size()));
+      if (!text.empty()) std::memcpy(out + kLengthSize, text.data(), text.size());
+      out += kLengthSize + text.size();
     }
     if (piece.size() >= kPieceSize && !flush()) return false;
   }
@@ -136,8 +160,7 @@ FileResult DecodeGrid(std::string_view bytes, GridData& grid, const std::string&
       const auto length = static_cast<std::size_t>(ReadInt32(bytes.data() + at));
       const char* text = bytes.data() + at + kLengthSize;
       // A zero byte ends the text early; the next cell still starts after all L bytes.
-      const void* zero = length > 0 ? std::memchr(text, 0, length) : nullptr;
-      cells[col] = std::string_view(text, zero != nullptr ? static_cast<const char*>(zero) - text : length);
+      cells[col] = std::string_view(text, TextLength(text, length));
       at += kLengthSize + length;
     }
     grid.SetRow(row, cells);

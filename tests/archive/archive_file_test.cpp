@@ -81,6 +81,23 @@ TEST(ArchiveLayout, ZeroByteEndsTheCellButNotTheRecord) {
   EXPECT_EQ(grid.Cell(2, 1), "next");
 }
 
+TEST(ArchiveLayout, TheFirstZeroByteEndsTheCellWhereverItStands) {
+  // Every length up to three words, every place of the zero and none.
+  for (int length = 1; length <= 24; ++length) {
+    for (int zero = 0; zero <= length; ++zero) {
+      std::string text(static_cast<std::size_t>(length), 'a');
+      for (int i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i);
+      if (zero < length) text[zero] = '\0';
+      if (zero + 1 < length) text[zero + 1] = '\0';  // a second zero changes nothing
+      const std::string bytes = ArchiveBytes().Int(2).Int(2).Cell(text).Cell("next").str();
+      GridData grid;
+      ASSERT_TRUE(DecodeGrid(bytes, grid, "x").ok);
+      EXPECT_EQ(grid.Cell(0, 1), text.substr(0, static_cast<std::size_t>(zero))) << length << " " << zero;
+      EXPECT_EQ(grid.Cell(1, 1), "next") << length << " " << zero;
+    }
+  }
+}
+
 TEST(ArchiveLayout, NineColumnsGiveANinthColumnOfDefaultWidth) {
   ArchiveBytes file;
   file.Int(9).Int(3);
