@@ -1,9 +1,11 @@
 #include "device/archive_decode.h"
 
+#include <algorithm>
 #include <bit>
 #include <exception>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "device/materials.h"
 #include "table/grid_data.h"
@@ -44,6 +46,42 @@ std::string UndatedKeyOfRow(const GridData& grid, int row) {
   for (int col = kColSeries; col <= kColSpeed; ++col) tail[col - kColSeries] = grid.Cell(col, row);
   return UndatedKey(tail);
 }
+
+// The distinct moments of a read's records, each marked taken once the table or
+// the decode holds it. A read holds at most 1,600 records, so every row of a large
+// table is looked up among them rather than the rows going into a set.
+class RecordMoments {
+ public:
+  explicit RecordMoments(std::span<const ArchiveRecordBytes> records) {
+    for (const ArchiveRecordBytes& bytes : records) {
+      if (auto moment = RecordMoment(DecodeArchiveRecord(bytes))) moments_.push_back(*moment);
+    }
+    std::sort(moments_.begin(), moments_.end());
+    moments_.erase(std::unique(moments_.begin(), moments_.end()), moments_.end());
+    taken_.assign(moments_.size(), false);
+  }
+
+  void MarkTaken(std::int64_t moment) {
+    if (const std::size_t at = Find(moment); at < moments_.size()) taken_[at] = true;
+  }
+
+  // True when `moment` (one of the records') was not taken yet; it is taken from now on.
+  bool Take(std::int64_t moment) {
+    const std::size_t at = Find(moment);
+    if (at >= moments_.size() || taken_[at]) return false;
+    taken_[at] = true;
+    return true;
+  }
+
+ private:
+  std::size_t Find(std::int64_t moment) const {
+    auto it = std::lower_bound(moments_.begin(), moments_.end(), moment);
+    return it != moments_.end() && *it == moment ? static_cast<std::size_t>(it - moments_.begin()) : moments_.size();
+  }
+
+  std::vector<std::int64_t> moments_;
+  std::vector<bool> taken_;
+};
 
 // Writes row `row` from `record`: its number in column 0, the record's texts after it.
 void WriteRow(GridData& grid, int row, const std::array<std::string, 7>& texts) {
@@ -119,19 +157,20 @@ void DecodeArchiveIntoGrid(GridData& grid, std::span<const ArchiveRecordBytes> r
     return;
   }
 
-  // Every row's moment is parsed once; the sets then answer "is this record in the
-  // table?" as a scan of all rows would, rows appended below included.
-  std::unordered_set<std::int64_t> moments;
+  // Every row's moment is parsed once; the taken moments and the set of undated rows
+  // then answer "is this record in the table?" as a scan of all rows would, rows
+  // appended below included.
+  RecordMoments moments(records);
   std::unordered_set<std::string> undated;
   for (int row = 1; row < grid.RowCount(); ++row) {
-    if (auto moment = RowMoment(grid, row, fs)) moments.insert(*moment);
+    if (auto moment = RowMoment(grid, row, fs)) moments.MarkTaken(*moment);
     else if (IsUndatedRow(grid, row)) undated.insert(UndatedKeyOfRow(grid, row));
   }
   for (const ArchiveRecordBytes& bytes : records) {
     const ArchiveRecord record = DecodeArchiveRecord(bytes);
     const auto texts = ArchiveRowTexts(record, lang, fs);
     if (auto moment = RecordMoment(record)) {
-      if (!moments.insert(*moment).second) continue;
+      if (!moments.Take(*moment)) continue;
     } else {
       const std::array<std::string_view, 5> tail{texts[2], texts[3], texts[4], texts[5], texts[6]};
       if (!undated.insert(UndatedKey(tail)).second) continue;
