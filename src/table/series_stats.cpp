@@ -1,10 +1,11 @@
 #include "table/series_stats.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/convert_error.h"
 
@@ -14,51 +15,134 @@ namespace {
 enum StatsColumn { kColTime = 1, kColDate = 2, kColSeries = 3, kColMaterial = 5, kColThickness = 6, kColSpeed = 7 };
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Up to 15 digits a whole number is exact in a double, and so is every power of ten
+// up to 10^15.
+constexpr int kExactDigits = 15;
+constexpr std::array<double, kExactDigits + 1> kPowersOfTen{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 constexpr std::int64_t kNoMoment = std::numeric_limits<std::int64_t>::min();
 
-// What tells groups apart; the views point into the grid, which does not change meanwhile.
+// The distinct texts of one column, numbered in the order they first appear, so
+// rows are grouped by comparing numbers instead of texts. The views point into the
+// grid, which does not change meanwhile; the texts a lookup compares against are
+// few and stay in the cache, whatever the order of the rows.
+// Cell texts are short: compared and hashed inline, a library call per text cost
+// more than the work itself.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+std::size_t HashText(std::string_view text) {
+  std::uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a
+  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+class TextIds {
+ public:
+  TextIds() : slots_(256) {}
+
+  std::uint32_t IdOf(std::string_view text) {
+    // Neighbouring rows mostly repeat a column's text.
+    if (!texts_.empty() && SameText(text, texts_[lastId_])) return lastId_;
+    const std::size_t hash = HashText(text);
+    std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    for (;; at = (at + 1) & mask) {
+      const Slot& slot = slots_[at];
+      if (slot.id == kFree) break;
+      if (slot.hash == hash && SameText(texts_[slot.id], text)) return lastId_ = slot.id;
+    }
+    const auto id = static_cast<std::uint32_t>(texts_.size());
+    texts_.push_back(text);
+    if (texts_.size() * 2 > slots_.size()) {
+      Grow();
+      mask = slots_.size() - 1;
+      at = hash & mask;
+      while (slots_[at].id != kFree) at = (at + 1) & mask;
+    }
+    slots_[at] = {hash, id};
+    return lastId_ = id;
+  }
+
+  std::string_view Text(std::uint32_t id) const { return texts_[id]; }
+  std::size_t Count() const { return texts_.size(); }
+
+ private:
+  static constexpr std::uint32_t kFree = ~std::uint32_t{0};
+  struct Slot {
+    std::size_t hash = 0;
+    std::uint32_t id = kFree;
+  };
+
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.id == kFree) continue;
+      std::size_t at = slot.hash & mask;
+      while (slots_[at].id != kFree) at = (at + 1) & mask;
+      slots_[at] = slot;
+    }
+  }
+
+  std::vector<std::string_view> texts_;
+  std::vector<Slot> slots_;
+  std::uint32_t lastId_ = 0;
+};
+
+// What tells groups apart: the numbers of the series, material and date texts.
 struct GroupKey {
-  std::string_view series;
-  std::string_view material;
-  std::string_view date;
+  std::uint32_t series = 0;
+  std::uint32_t material = 0;
+  std::uint32_t date = 0;
   friend bool operator==(const GroupKey&, const GroupKey&) = default;
 };
 
 std::size_t HashOf(const GroupKey& key) {
-  const std::hash<std::string_view> hash;
-  std::size_t h = hash(key.series);
-  h = h * 1000003u ^ hash(key.material);
-  return h * 1000003u ^ hash(key.date);
+  std::uint64_t h = (std::uint64_t{key.series} << 32 | key.material) * 0x9E3779B97F4A7C15ull;
+  h ^= (h >> 29) ^ std::uint64_t{key.date} * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
-// Open addressing over the groups' indices with their hashes kept beside them: a
-// sorted table sends nearly every row to another group, and a node per entry made
-// the lookups the whole cost.
+// Open addressing with the keys in the slots: a sorted table sends nearly every row
+// to another group, and a probe then touches one slot and nothing else.
 class GroupIndex {
  public:
   GroupIndex() : slots_(1024) {}
 
-  // The index stored for `key`, or `fresh` after storing it when there is none.
-  template <typename KeyOf>
-  int FindOrAdd(const GroupKey& key, int fresh, const KeyOf& keyOf) {
-    const std::size_t hash = HashOf(key);
+  // Asks the processor to fetch the slot `hash` starts at, ahead of its use.
+  void Prefetch(std::size_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
+
+  // The index stored for `key` (whose HashOf is `hash`), or `fresh` after storing it
+  // when there is none.
+  int FindOrAdd(const GroupKey& key, std::size_t hash, int fresh) {
     std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      Slot& slot = slots_[at];
-      if (slot.index < 0) break;
-      if (slot.hash == hash && keyOf(slot.index) == key) return slot.index;
-    }
-    if (++used_ * 2 > slots_.size()) Grow();
-    mask = slots_.size() - 1;
     std::size_t at = hash & mask;
-    while (slots_[at].index >= 0) at = (at + 1) & mask;
-    slots_[at] = {hash, fresh};
+    for (;; at = (at + 1) & mask) {
+      const Slot& slot = slots_[at];
+      if (slot.index < 0) break;
+      if (slot.key == key) return slot.index;
+    }
+    if (++used_ * 2 > slots_.size()) {
+      Grow();
+      mask = slots_.size() - 1;
+      at = hash & mask;
+      while (slots_[at].index >= 0) at = (at + 1) & mask;
+    }
+    slots_[at] = {key, fresh};
     return fresh;
   }
 
  private:
   struct Slot {
-    std::size_t hash = 0;
+    GroupKey key;
     int index = -1;
   };
 
@@ -68,7 +152,7 @@ class GroupIndex {
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
       if (slot.index < 0) continue;
-      std::size_t at = slot.hash & mask;
+      std::size_t at = HashOf(slot.key) & mask;
       while (slots_[at].index >= 0) at = (at + 1) & mask;
       slots_[at] = slot;
     }
@@ -114,13 +198,14 @@ struct Accumulator {
 // A row's date and time as one key; kNoMoment when either does not parse.
 struct Moment {
   std::int64_t key = kNoMoment;
-  int row = 0;
+  std::string_view date;  // the row's cell texts
+  std::string_view time;
 };
 
 struct Group {
   GroupKey key;
-  std::int64_t day = kNoMoment;  // the date's day number, parsed once per group
-  std::string_view speed;
+  std::int64_t day = kNoMoment;  // the date's day number
+  std::uint32_t speed = 0;       // number of the first row's speed text
   bool speedMixed = false;
   std::int64_t invalid = 0;
   Accumulator acc;
@@ -129,9 +214,9 @@ struct Group {
   int firstRow = 0;
 };
 
-bool RowIsBlank(const GridData& grid, int row) {
-  for (int col = 0; col < grid.ColCount(); ++col) {
-    if (!grid.Cell(col, row).empty()) return false;
+bool RowIsBlank(const std::vector<std::string_view>& cells) {
+  for (std::string_view cell : cells) {
+    if (!cell.empty()) return false;
   }
   return true;
 }
@@ -183,12 +268,12 @@ void FillFigures(SeriesStatsRow& out, const Accumulator& acc) {
   out.cv = std::isnan(out.sd) || acc.mean == 0 ? kNaN : out.sd / acc.mean * 100.0;
 }
 
-void FillMoments(SeriesStatsRow& out, const GridData& grid, const Moment& first, const Moment& last) {
+void FillMoments(SeriesStatsRow& out, const Moment& first, const Moment& last) {
   if (first.key == kNoMoment) return;
-  out.firstDate = grid.CellString(kColDate, first.row);
-  out.firstTime = grid.CellString(kColTime, first.row);
-  out.lastDate = grid.CellString(kColDate, last.row);
-  out.lastTime = grid.CellString(kColTime, last.row);
+  out.firstDate = first.date;
+  out.firstTime = first.time;
+  out.lastDate = last.date;
+  out.lastTime = last.time;
 }
 
 }  // namespace
@@ -198,18 +283,29 @@ bool ReadThickness(std::string_view text, const FormatSettings& fs, double& valu
   // the general reader, whose rules decide.
   bool plain = !text.empty();
   bool separatorSeen = false;
-  bool digitSeen = false;
+  int digits = 0;
+  int decimals = 0;
+  std::uint64_t mantissa = 0;
   for (std::size_t i = 0; i < text.size() && plain; ++i) {
     const char c = text[i];
     if (c >= '0' && c <= '9') {
-      digitSeen = true;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits;
+      if (separatorSeen) ++decimals;
     } else if (c == fs.decimalSeparator && !separatorSeen) {
       separatorSeen = true;
     } else if (!(c == '-' && i == 0)) {
       plain = false;
     }
   }
-  if (plain && digitSeen) {
+  if (plain && digits > 0 && digits <= kExactDigits) {
+    // Both operands are exact doubles, so the one rounding of the division gives the
+    // nearest double to the decimal, which is what any correct reader returns.
+    value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+    if (text[0] == '-') value = -value;
+    return true;
+  }
+  if (plain && digits > 0) {
     char normal[32];
     std::string_view body = text;
     if (separatorSeen && fs.decimalSeparator != '.' && text.size() <= sizeof normal) {
@@ -227,42 +323,92 @@ bool ReadThickness(std::string_view text, const FormatSettings& fs, double& valu
   return std::isfinite(value);
 }
 
+namespace {
+
+// What the pass over the rows keeps of one row between finding its group and
+// adding its figures.
+struct PendingRow {
+  int row = 0;
+  GroupKey key;
+  std::size_t hash = 0;
+  std::uint32_t speed = 0;
+  std::string_view date;
+  std::string_view time;
+  std::string_view thickness;
+  int group = -1;
+};
+
+}  // namespace
+
 SeriesStatistics ComputeSeriesStatistics(const GridData& grid, const FormatSettings& fs) {
   std::vector<Group> groups;
   GroupIndex index;
-  const auto keyOf = [&groups](int i) -> const GroupKey& { return groups[i].key; };
+  TextIds seriesIds, materialIds, dateIds, speedIds;
+  std::vector<std::int64_t> dayOfDate;  // by date number: each date text is parsed once
+  std::vector<std::string_view> cells;
+  // Rows go in blocks: the group slots and groups a block needs are fetched for all
+  // its rows before the first is used, so the memory's delays overlap instead of
+  // adding up when the groups interleave. Rows are still added in table order.
+  constexpr int kBlockRows = 64;
+  std::array<PendingRow, kBlockRows> block;
   int current = -1;
-  for (int row = GridData::FixedRows(); row < grid.RowCount(); ++row) {
-    const GroupKey key{grid.Cell(kColSeries, row), grid.Cell(kColMaterial, row), grid.Cell(kColDate, row)};
-    // Rows of one group usually follow each other: try the last group first.
-    if (current < 0 || groups[current].key != key) {
-      if (key.series.empty() && key.material.empty() && key.date.empty() && RowIsBlank(grid, row)) continue;
-      const int fresh = static_cast<int>(groups.size());
-      current = index.FindOrAdd(key, fresh, keyOf);
-      if (current == fresh) {
-        Group& group = groups.emplace_back();
-        group.key = key;
-        group.day = DayOf(key.date, fs);
-        group.speed = grid.Cell(kColSpeed, row);
-        group.firstRow = row;
+  for (int row = GridData::FixedRows(); row < grid.RowCount();) {
+    int pending = 0;
+    for (; pending < kBlockRows && row < grid.RowCount(); ++row) {
+      // One pass over the row's bytes for all its cells.
+      grid.ReadRow(row, cells);
+      if (cells.size() <= kColSpeed) cells.resize(kColSpeed + 1);
+      const std::string_view series = cells[kColSeries];
+      const std::string_view material = cells[kColMaterial];
+      const std::string_view date = cells[kColDate];
+      if (series.empty() && material.empty() && date.empty() && RowIsBlank(cells)) continue;
+      PendingRow& p = block[pending++];
+      p.row = row;
+      p.key = {seriesIds.IdOf(series), materialIds.IdOf(material), dateIds.IdOf(date)};
+      p.hash = HashOf(p.key);
+      p.speed = speedIds.IdOf(cells[kColSpeed]);
+      p.date = date;
+      p.time = cells[kColTime];
+      p.thickness = cells[kColThickness];
+      index.Prefetch(p.hash);
+    }
+    for (int i = 0; i < pending; ++i) {
+      PendingRow& p = block[i];
+      // Rows of one group usually follow each other: try the last group first.
+      if (current < 0 || groups[current].key != p.key) {
+        const int fresh = static_cast<int>(groups.size());
+        current = index.FindOrAdd(p.key, p.hash, fresh);
+        if (current == fresh) {
+          if (p.key.date == dayOfDate.size()) dayOfDate.push_back(DayOf(p.date, fs));
+          Group& group = groups.emplace_back();
+          group.key = p.key;
+          group.day = dayOfDate[p.key.date];
+          group.speed = p.speed;
+          group.firstRow = p.row;
+        }
       }
+      p.group = current;
+      __builtin_prefetch(&groups[current]);
     }
-    Group& group = groups[current];
-    if (!group.speedMixed && grid.Cell(kColSpeed, row) != group.speed) group.speedMixed = true;
-    double value = 0;
-    if (ReadThickness(grid.Cell(kColThickness, row), fs, value)) {
-      group.acc.Add(value);
-    } else {
-      ++group.invalid;
-    }
-    if (group.day != kNoMoment) {
-      const std::int64_t second = SecondOf(grid.Cell(kColTime, row), fs);
-      if (second != kNoMoment) Track(group.first, group.last, {group.day * 86400 + second, row});
+    for (int i = 0; i < pending; ++i) {
+      const PendingRow& p = block[i];
+      Group& group = groups[p.group];
+      if (p.speed != group.speed) group.speedMixed = true;
+      double value = 0;
+      if (ReadThickness(p.thickness, fs, value)) {
+        group.acc.Add(value);
+      } else {
+        ++group.invalid;
+      }
+      if (group.day != kNoMoment) {
+        const std::int64_t second = SecondOf(p.time, fs);
+        if (second != kNoMoment) Track(group.first, group.last, {group.day * 86400 + second, p.date, p.time});
+      }
     }
   }
 
   // A number that recurs with another material or date marks each of its groups.
-  std::unordered_map<std::string_view, int> groupsPerSeries;
+  std::vector<int> groupsPerSeries(seriesIds.Count(), 0);
   for (const Group& group : groups) ++groupsPerSeries[group.key.series];
 
   SeriesStatistics result;
@@ -274,12 +420,12 @@ SeriesStatistics ComputeSeriesStatistics(const GridData& grid, const FormatSetti
   bool speedMixed = false;
   for (const Group& group : groups) {
     SeriesStatsRow& out = result.series.emplace_back();
-    out.series = group.key.series;
-    out.material = group.key.material;
-    if (!group.speedMixed) out.speed = group.speed;
+    out.series = seriesIds.Text(group.key.series);
+    out.material = materialIds.Text(group.key.material);
+    if (!group.speedMixed) out.speed = speedIds.Text(group.speed);
     out.invalid = group.invalid;
     FillFigures(out, group.acc);
-    FillMoments(out, grid, group.first, group.last);
+    FillMoments(out, group.first, group.last);
     out.split = groupsPerSeries[group.key.series] > 1;
     out.firstRow = group.firstRow;
 
@@ -292,11 +438,11 @@ SeriesStatistics ComputeSeriesStatistics(const GridData& grid, const FormatSetti
   }
   SeriesStatsRow& out = result.total;
   FillFigures(out, total);
-  FillMoments(out, grid, first, last);
+  FillMoments(out, first, last);
   if (!groups.empty()) {
     out.firstRow = groups.front().firstRow;
-    if (!materialMixed) out.material = groups.front().key.material;
-    if (!speedMixed) out.speed = groups.front().speed;
+    if (!materialMixed) out.material = materialIds.Text(groups.front().key.material);
+    if (!speedMixed) out.speed = speedIds.Text(groups.front().speed);
   }
   return result;
 }

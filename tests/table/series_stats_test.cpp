@@ -199,6 +199,30 @@ TEST(SeriesStats, ReadThicknessFollowsTheRegionalSeparator) {
   }
 }
 
+// The direct reading of plain decimals gives the very double the general reader gives,
+// for short and long texts, both separators, signs and leading or trailing separators.
+TEST(SeriesStats, PlainDecimalsReadAsTheGeneralReaderReadsThem) {
+  std::mt19937 random(77);
+  for (const char separator : {',', '.'}) {
+    const FormatSettings fs = MakeFormatSettings("dd.MM.yyyy", separator);
+    for (int i = 0; i < 20000; ++i) {
+      std::string text = random() % 5 == 0 ? "-" : "";
+      const int whole = static_cast<int>(random() % 10);
+      const int fraction = static_cast<int>(random() % 12);
+      for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + random() % 10);
+      if (fraction > 0 || whole == 0) text += separator;
+      for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + random() % 10);
+      if (text.find_first_of("0123456789") == std::string::npos) continue;
+      SCOPED_TRACE(text);
+      double value = 0;
+      ASSERT_TRUE(ReadThickness(text, fs, value));
+      const double expected = ParseDouble(text, fs);
+      ASSERT_EQ(std::signbit(value), std::signbit(expected));
+      ASSERT_EQ(value, expected);
+    }
+  }
+}
+
 // The same figures by another route: rows grouped in an ordered map, mean and
 // variance in two passes in long double.
 TEST(SeriesStats, AgreesWithTwoPassOnALargeRandomTable) {
