@@ -2,6 +2,9 @@
 #
 # e2e_big_archive BUILD ROWS: prints the path of an archive of ROWS realistic rows,
 #   made once by make_big_archive into /var/tmp/rz47-bench and kept for later runs.
+# e2e_gauge_fixture FILE: writes a simulated gauge's fixture (sim/gauge_fixture.h)
+#   of 1,600 records of 2026 (the big archive holds 2014 to 2025), every tenth one
+#   with the moment of the record before it, so a merge's duplicate test finds some.
 # e2e_measure LABEL RUNS CMD...: runs CMD RUNS times and prints one line: LABEL,
 #   the median wall time (process start included), the median processor time
 #   (user + system; steadier than the wall time on a busy machine) and the highest
@@ -21,6 +24,18 @@ e2e_big_archive() {
     mv "$file.part" "$file"
   fi
   echo "$file"
+}
+
+e2e_gauge_fixture() {
+  LC_ALL=C awk 'BEGIN {
+    for (i = 0; i < 1600; i++) {
+      k = i % 10 == 9 ? i - 1 : i
+      s = k * 53 % 86400
+      printf "record\t%02d.%02d.2026\t%02d:%02d:%02d\t%d\t%d\t%d\t%d.%02d\t%d\n",
+        1 + k % 28, 1 + int(k / 28) % 12, int(s / 3600), int(s / 60) % 60, s % 60,
+        1 + int(i / 10) % 250, 1 + i % 10, i % 13, 20 + i % 480, i % 100, 900 + i * 7 % 4000
+    }
+  }' >"$1"
 }
 
 e2e_measure() {

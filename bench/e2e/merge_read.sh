@@ -14,17 +14,7 @@ cli=$build/src/cli/rz47cli
 big=$(e2e_big_archive "$build" "$rows")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# 1,600 records of 2026 (the archive holds 2014 to 2025), every tenth one with the
-# moment of the record before it, so the duplicate test also finds some.
-awk 'BEGIN {
-  for (i = 0; i < 1600; i++) {
-    k = i % 10 == 9 ? i - 1 : i
-    s = k * 53 % 86400
-    printf "record\t%02d.%02d.2026\t%02d:%02d:%02d\t%d\t%d\t%d\t%d.%02d\t%d\n",
-      1 + k % 28, 1 + int(k / 28) % 12, int(s / 3600), int(s / 60) % 60, s % 60,
-      1 + int(i / 10) % 250, 1 + i % 10, i % 13, 20 + i % 480, i % 100, 900 + i * 7 % 4000
-  }
-}' >"$work/gauge.txt"
+e2e_gauge_fixture "$work/gauge.txt"
 # The store of previous reads goes into the scratch folder, not the user's.
 export RZ47_DEVICE=sim RZ47_SIM_FIXTURE=$work/gauge.txt XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 e2e_measure "read 1600 + merge into $rows rows" "$runs" "$cli" --quiet read --merge "$big" -o "$work/out.rz4"
