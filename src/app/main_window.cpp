@@ -111,6 +111,7 @@ void MainWindow::CreateMenus() {
   Save = AddItem(File, "Save", 2);
   SaveAs = AddItem(File, "SaveAs", 2);
   exportAction = AddItem(File, "exportAction", 3);
+  AddStatisticsSheetItem(File);
   File->addSeparator()->setObjectName(QStringLiteral("N1"));
   Print = AddItem(File, "Print", 4);
   File->addSeparator()->setObjectName(QStringLiteral("N2"));

@@ -126,6 +126,11 @@ class MainWindow : public QMainWindow {
   void StatisticsClick();
   void AddStatisticsItem(QMenu* menu);
   void SetStatisticsLang(int lang);
+  // The File menu's checkable "Statistics sheet in exports", remembered between runs,
+  // and what the export is asked for with it.
+  QAction* statisticsSheetAction = nullptr;
+  void AddStatisticsSheetItem(QMenu* menu);
+  ExportOptions CurrentExportOptions() const;
   // Selects grid row `row` in the table and scrolls it into view (a chart point's row).
   void ShowTableRow(int row);
 

@@ -41,7 +41,7 @@ QString DefaultSuffixForType(int type) {
 }
 
 ExportResult ExportWithProgress(QWidget* parent, const GridData& grid, const std::string& prefix,
-                                const std::filesystem::path& file) {
+                                const std::filesystem::path& file, const ExportOptions& options) {
   std::atomic<int> permille{0};
   std::atomic<bool> cancel{false};
   std::atomic<bool> done{false};
@@ -59,10 +59,13 @@ ExportResult ExportWithProgress(QWidget* parent, const GridData& grid, const std
 
   std::thread worker([&] {
     try {
-      result = ExportWorkbook(grid, prefix, file, [&](int value) {
-        permille.store(value);
-        return !cancel.load();
-      });
+      result = ExportWorkbook(
+          grid, prefix, file,
+          [&](int value) {
+            permille.store(value);
+            return !cancel.load();
+          },
+          options);
     } catch (...) {
       result = {ExportStatus::Failed, "unexpected error"};
     }
@@ -183,11 +186,11 @@ ExportResult MainWindow::ExportTable(const QString& path) {
   if (grid_.RowCount() <= kQuietExportRows) {
     // A fraction of a second: no window that would only flash.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ExportResult result = ExportWorkbook(grid_, prefix, file);
+    const ExportResult result = ExportWorkbook(grid_, prefix, file, {}, CurrentExportOptions());
     QApplication::restoreOverrideCursor();
     return result;
   }
-  return ExportWithProgress(this, grid_, prefix, file);
+  return ExportWithProgress(this, grid_, prefix, file, CurrentExportOptions());
 }
 
 void MainWindow::PrintClick() {

@@ -3,10 +3,14 @@
 #include <QAction>
 #include <QMenu>
 
+#include "app/export_preferences.h"
 #include "app/main_window.h"
 #include "app/string_grid_view.h"
 #include "table/qt/grid_model.h"
+#include "platform/cp1251.h"
+#include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "table/table_texts.h"
 #include "table/series_stats_text.h"
 #include "tools/statistics_window.h"
 
@@ -19,7 +23,25 @@ void MainWindow::AddStatisticsItem(QMenu* menu) {
   connect(Statistics, &QAction::triggered, this, &MainWindow::StatisticsClick);
 }
 
+void MainWindow::AddStatisticsSheetItem(QMenu* menu) {
+  statisticsSheetAction = menu->addAction(QString());
+  statisticsSheetAction->setObjectName(QStringLiteral("statisticsSheetAction"));
+  statisticsSheetAction->setCheckable(true);
+  statisticsSheetAction->setChecked(LoadExportPreferences(ExportPreferencesFile()).statisticsSheet);
+  connect(statisticsSheetAction, &QAction::toggled, this, [this](bool on) {
+    const int lang = language_.Index();
+    if (FileResult saved = SaveExportPreferences(ExportPreferencesFile(), {on}, lang); !saved) {
+      ShowMessageBox(Utf8ToCp1251(saved.message), Text(table_texts::kWarning, lang), kMbStopOk, lang);
+    }
+  });
+}
+
+ExportOptions MainWindow::CurrentExportOptions() const {
+  return {.statisticsSheet = statisticsSheetAction->isChecked(), .lang = language_.Index()};
+}
+
 void MainWindow::SetStatisticsLang(int lang) {
+  statisticsSheetAction->setText(QText(kStatisticsSheetItem, lang));
   Statistics->setText(QText(stats_texts::kTitle, lang));
   if (auto* window = findChild<StatisticsWindow*>()) window->SetLang();
 }

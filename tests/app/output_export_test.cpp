@@ -94,11 +94,13 @@ class OutputExportTest : public QObject {
 
  private:
   QTemporaryDir dir_;
+  QTemporaryDir config_;  // the configuration folder: no option of the tester's own applies
   QList<MessageBoxRecord> boxes_;
   QString Path(const QString& name) const { return dir_.path() + "/" + name; }
 
  private slots:
   void initTestCase() {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
     InstallQtMessageBoxes();
     SetMessageBoxAnswerer([this](const MessageBoxRecord& r) {
       boxes_ << r;
@@ -227,6 +229,44 @@ class OutputExportTest : public QObject {
     QVERIFY(StepsTaken(driver));
     QCOMPARE(filter, form.exportDialog->nameFilters().value(type - 1));
     QCOMPARE(shownName, QString());
+  }
+
+  // "Statistics sheet in exports": off at first, remembered between runs in the
+  // configuration folder, and the workbook gets its second sheet while it is on.
+  void statisticsSheetOptionIsRememberedAndExported() {
+    const QString file = config_.path() + QStringLiteral("/rz47/export-options.conf");
+    QFile::remove(file);
+    // The workbook's sheet count, or 0 when the export did not happen.
+    const auto exportTo = [this](MainWindow& form, const QString& name) {
+      ExportDialogDriver exportDriver(Path(name), 2);
+      form.ExportClick();
+      QFile workbook(Path(name));
+      if (!exportDriver.chosen || !workbook.open(QIODevice::ReadOnly)) return 0;
+      return workbook.readAll().contains("xl/worksheets/sheet2.xml") ? 2 : 1;
+    };
+    {
+      MainWindow form;
+      QVERIFY(!form.statisticsSheetAction->isChecked());
+      QCOMPARE(form.statisticsSheetAction->text(), QStringLiteral("Лист статистики при экспорте"));
+      FillTable(form.Grid(), 3);
+      QCOMPARE(exportTo(form, QStringLiteral("plain.xlsx")), 1);
+      form.statisticsSheetAction->trigger();
+    }
+    QVERIFY(QFile::exists(file));
+    {
+      MainWindow form;
+      QVERIFY(form.statisticsSheetAction->isChecked());
+      form.Language().Set(1);
+      QCOMPARE(form.statisticsSheetAction->text(), QStringLiteral("Statistics sheet in exports"));
+      FillTable(form.Grid(), 3);
+      QCOMPARE(exportTo(form, QStringLiteral("stats.xlsx")), 2);
+      form.statisticsSheetAction->trigger();
+    }
+    MainWindow form;
+    QVERIFY(!form.statisticsSheetAction->isChecked());
+    QFile::remove(Path(QStringLiteral("plain.xlsx")));
+    QFile::remove(Path(QStringLiteral("stats.xlsx")));
+    boxes_.clear();
   }
 
   void failedExportIsReportedAndKeepsTheName() {

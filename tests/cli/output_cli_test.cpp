@@ -20,13 +20,13 @@ class OutputCliTest : public ::testing::Test {
  protected:
   std::string Archive(int rows) {
     const std::string path = (folder_ / (std::to_string(rows) + "rows.rz4")).string();
-    EXPECT_TRUE(SaveGridToFile(MakeMeasurementGrid(rows), path).ok);
+    EXPECT_TRUE(SaveGridToFile(MakeMeasurementGrid(rows), path, 0).ok);
     return path;
   }
   // A table as the window starts with: 8 data rows, all empty.
   std::string EmptyArchive() {
     const std::string path = (folder_ / "empty.rz4").string();
-    EXPECT_TRUE(SaveGridToFile(GridData(8, 9), path).ok);
+    EXPECT_TRUE(SaveGridToFile(GridData(8, 9), path, 0).ok);
     return path;
   }
   TempFolder folder_;
@@ -155,7 +155,7 @@ TEST_F(OutputCliTest, ExportErrorNamesTheUsersFile) {
   GridData grid = MakeMeasurementGrid(3);
   grid.SetCell(5, 2, std::string(40000, 'a'));  // more than a workbook cell holds
   const std::string in = (folder_ / "long.rz4").string();
-  ASSERT_TRUE(SaveGridToFile(grid, in).ok);
+  ASSERT_TRUE(SaveGridToFile(grid, in, 0).ok);
   for (const char* name : {"e.xlsx", "e.xls"}) {
     const std::string out = (folder_ / name).string();
     const test::CliRun run = RunCli({"--quiet", "export", in, out});
@@ -184,7 +184,9 @@ TEST_F(OutputCliTest, StatsAddsTheSheetAndThePage) {
   for (const char* name : {"s.xls", "s.xlsx"}) {
     SCOPED_TRACE(name);
     const std::string out = (folder_ / name).string();
-    const test::CliRun run = RunCli({"--lang", "en", "--quiet", "export", "--stats", in, out});
+    // The sample's thickness texts have a decimal comma.
+    const test::CliRun run =
+        RunCli({"--lang", "en", "--quiet", "export", "--stats", in, out}, {"LC_ALL=ru_RU.UTF-8"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<ReadSheet> sheets = ReadWorkbookCells(out);
     ASSERT_EQ(sheets.size(), 2u);
@@ -206,10 +208,14 @@ TEST_F(OutputCliTest, StatsAddsTheSheetAndThePage) {
   const test::CliRun run = RunCli({"report", Archive(100), "-o", pdf, "--stats"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<PdfPage> pages = ReadPdfPages(pdf);
-  ASSERT_EQ(pages.size(), 3u);  // the two pages of rows, then the statistics
-  ASSERT_GE(pages[2].lines.size(), 4u);
-  EXPECT_EQ(pages[2].lines[1].Words(), "Статистика по сериям");
-  EXPECT_EQ(pages[2].lines.back().Words(), "3");
+  // The two pages of rows, then the statistics: the sample's dates differ from row
+  // to row, so its 100 rows are 100 groups, more than a page holds.
+  ASSERT_EQ(pages.size(), 4u);
+  for (std::size_t p = 2; p < pages.size(); ++p) {
+    ASSERT_GE(pages[p].lines.size(), 4u);
+    EXPECT_EQ(pages[p].lines[1].Words(), "Статистика по сериям");
+    EXPECT_EQ(pages[p].lines.back().Words(), std::to_string(p + 1));
+  }
 }
 
 TEST_F(OutputCliTest, EmptyTableStillPrints) {
