@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs the source checks on their fixtures: each must report exactly what the
-fixture marks (a namespace-scope global, an include across the layers), and fail
+fixture marks (a namespace-scope global, an include across the layers, a text
+defined twice), and fail
 (exit 1) when it reports anything.
 
 Usage: check_scripts_test.py SCRIPTS_DIR FIXTURES_DIR
@@ -50,9 +51,27 @@ def check_layers(scripts, fixtures):
     return problems
 
 
+def check_texts_once(scripts, fixtures):
+    root = fixtures / 'texts_fixture'
+    expected = set()
+    for path in root.rglob('*.*'):
+        for number, line in enumerate(path.read_text().splitlines(), 1):
+            if line.endswith('// twice'):
+                expected.add(f'{path.name}:{number}')
+    result = run(scripts / 'check_texts_once.py', root)
+    reported = {f'{pathlib.PurePosixPath(place).name}' for place in re.findall(r'^  (\S+:\d+) ', result.stdout, re.MULTILINE)}
+    problems = []
+    if reported != expected:
+        problems.append(f'texts once: missed {sorted(expected - reported)}, wrongly reported {sorted(reported - expected)}')
+    if result.returncode != 1:
+        problems.append(f'texts once: exit {result.returncode} on a fixture with texts defined twice, expected 1')
+    return problems
+
+
 def main(scripts, fixtures):
     scripts, fixtures = pathlib.Path(scripts), pathlib.Path(fixtures)
-    problems = check_namespace_state(scripts, fixtures) + check_layers(scripts, fixtures)
+    problems = (check_namespace_state(scripts, fixtures) + check_layers(scripts, fixtures) +
+                check_texts_once(scripts, fixtures))
     for problem in problems:
         print(problem)
     return 1 if problems else 0
