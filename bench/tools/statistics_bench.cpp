@@ -10,6 +10,7 @@
 #include "platform/format_settings.h"
 #include "table/columns.h"
 #include "table/grid_data.h"
+#include "table/series_stats.h"
 #include "table/qt/grid_model.h"
 #include "tools/series_chart.h"
 #include "tools/statistics_window.h"
@@ -49,6 +50,15 @@ void BM_OpenStatisticsWindow(benchmark::State& state) {
   }
 }
 
+// The figures alone on the same table (target 0.2 s; the window's open includes them).
+void BM_ComputeStatistics(benchmark::State& state) {
+  const GridData& grid = MillionRows();
+  for (auto _ : state) {
+    SeriesStatistics stats = ComputeSeriesStatistics(grid);
+    benchmark::DoNotOptimize(stats);
+  }
+}
+
 void BM_ChartRedraw(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   std::mt19937 random(9);
@@ -75,6 +85,7 @@ void BM_ChartRedraw(benchmark::State& state) {
   }
 }
 
+BENCHMARK(BM_ComputeStatistics)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_OpenStatisticsWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ChartRedraw)->Arg(100'000)->Arg(1'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
