@@ -1,5 +1,6 @@
 #include "table/series_stats.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -37,10 +38,20 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Spreads every bit of `h` over all bits (the finaliser of MurmurHash3): the tables
+// below take their slot from the low bits, and linear probing needs them even.
+std::size_t Spread(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return static_cast<std::size_t>(h ^ (h >> 33));
+}
+
 std::size_t HashText(std::string_view text) {
   std::uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a
   for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-  return static_cast<std::size_t>(h ^ (h >> 29));
+  return Spread(h);
 }
 
 class TextIds {
@@ -106,9 +117,7 @@ struct GroupKey {
 };
 
 std::size_t HashOf(const GroupKey& key) {
-  std::uint64_t h = (std::uint64_t{key.series} << 32 | key.material) * 0x9E3779B97F4A7C15ull;
-  h ^= (h >> 29) ^ std::uint64_t{key.date} * 0xC2B2AE3D27D4EB4Full;
-  return static_cast<std::size_t>(h ^ (h >> 32));
+  return Spread((std::uint64_t{key.series} << 32 | key.material) ^ std::uint64_t{key.date} * 0x9E3779B97F4A7C15ull);
 }
 
 // Open addressing with the keys in the slots: a sorted table sends nearly every row
@@ -202,10 +211,34 @@ struct Moment {
   std::string_view time;
 };
 
+// A cell text with its first bytes kept beside it: most texts fit, and comparing a row's
+// text with them needs no visit to the grid row the text came from.
+class ShortText {
+ public:
+  ShortText() = default;
+  explicit ShortText(std::string_view text) : view_(text) {
+    const std::size_t kept = std::min(text.size(), bytes_.size());
+    std::copy_n(text.data(), kept, bytes_.data());
+  }
+  std::string_view View() const { return view_; }
+  bool Equals(std::string_view text) const {
+    if (text.size() != view_.size()) return false;
+    if (text.size() > bytes_.size()) return SameText(text, view_);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != bytes_[i]) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::string_view view_;
+  std::array<char, 16> bytes_{};
+};
+
 struct Group {
   GroupKey key;
   std::int64_t day = kNoMoment;  // the date's day number
-  std::uint32_t speed = 0;       // number of the first row's speed text
+  ShortText speed;               // the first row's speed text
   bool speedMixed = false;
   std::int64_t invalid = 0;
   Accumulator acc;
@@ -331,7 +364,7 @@ struct PendingRow {
   int row = 0;
   GroupKey key;
   std::size_t hash = 0;
-  std::uint32_t speed = 0;
+  std::string_view speed;
   std::string_view date;
   std::string_view time;
   std::string_view thickness;
@@ -343,7 +376,7 @@ struct PendingRow {
 SeriesStatistics ComputeSeriesStatistics(const GridData& grid, const FormatSettings& fs) {
   std::vector<Group> groups;
   GroupIndex index;
-  TextIds seriesIds, materialIds, dateIds, speedIds;
+  TextIds seriesIds, materialIds, dateIds;
   std::vector<std::int64_t> dayOfDate;  // by date number: each date text is parsed once
   std::vector<std::string_view> cells;
   // Rows go in blocks: the group slots and groups a block needs are fetched for all
@@ -366,7 +399,7 @@ SeriesStatistics ComputeSeriesStatistics(const GridData& grid, const FormatSetti
       p.row = row;
       p.key = {seriesIds.IdOf(series), materialIds.IdOf(material), dateIds.IdOf(date)};
       p.hash = HashOf(p.key);
-      p.speed = speedIds.IdOf(cells[kColSpeed]);
+      p.speed = cells[kColSpeed];
       p.date = date;
       p.time = cells[kColTime];
       p.thickness = cells[kColThickness];
@@ -383,7 +416,7 @@ SeriesStatistics ComputeSeriesStatistics(const GridData& grid, const FormatSetti
           Group& group = groups.emplace_back();
           group.key = p.key;
           group.day = dayOfDate[p.key.date];
-          group.speed = p.speed;
+          group.speed = ShortText(p.speed);
           group.firstRow = p.row;
         }
       }
@@ -393,7 +426,7 @@ SeriesStatistics ComputeSeriesStatistics(const GridData& grid, const FormatSetti
     for (int i = 0; i < pending; ++i) {
       const PendingRow& p = block[i];
       Group& group = groups[p.group];
-      if (p.speed != group.speed) group.speedMixed = true;
+      if (!group.speedMixed && !group.speed.Equals(p.speed)) group.speedMixed = true;
       double value = 0;
       if (ReadThickness(p.thickness, fs, value)) {
         group.acc.Add(value);
@@ -422,7 +455,7 @@ SeriesStatistics ComputeSeriesStatistics(const GridData& grid, const FormatSetti
     SeriesStatsRow& out = result.series.emplace_back();
     out.series = seriesIds.Text(group.key.series);
     out.material = materialIds.Text(group.key.material);
-    if (!group.speedMixed) out.speed = speedIds.Text(group.speed);
+    if (!group.speedMixed) out.speed = group.speed.View();
     out.invalid = group.invalid;
     FillFigures(out, group.acc);
     FillMoments(out, group.first, group.last);
@@ -434,7 +467,7 @@ SeriesStatistics ComputeSeriesStatistics(const GridData& grid, const FormatSetti
     Track(first, last, group.first);
     Track(first, last, group.last);
     materialMixed = materialMixed || group.key.material != groups.front().key.material;
-    speedMixed = speedMixed || group.speedMixed || group.speed != groups.front().speed;
+    speedMixed = speedMixed || group.speedMixed || !groups.front().speed.Equals(group.speed.View());
   }
   SeriesStatsRow& out = result.total;
   FillFigures(out, total);
@@ -442,7 +475,7 @@ SeriesStatistics ComputeSeriesStatistics(const GridData& grid, const FormatSetti
   if (!groups.empty()) {
     out.firstRow = groups.front().firstRow;
     if (!materialMixed) out.material = materialIds.Text(groups.front().key.material);
-    if (!speedMixed) out.speed = speedIds.Text(groups.front().speed);
+    if (!speedMixed) out.speed = groups.front().speed.View();
   }
   return result;
 }
