@@ -1,6 +1,6 @@
 // Fuzz target: whatever the gauge answers. A fuzzed gauge sits behind the link API:
 // every read returns the next bytes of the input, then nothing. A real session
-// (BMTreadUSB) runs one job against it to its end; once the input is used up the
+// (DeviceSession) runs one job against it to its end; once the input is used up the
 // session is cancelled, as a user would cancel a dead link.
 //
 // First input byte: bits 0-1 the job (0 archive, 1 read materials, 2 write
@@ -13,6 +13,7 @@
 // adds is the decode of an archive record that passed its checks (marker, CRC,
 // index echo), checked here with a CRC of our own.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,14 +24,14 @@
 
 #include "device/allocation_failure.h"
 #include "device/archive_decode.h"
-#include "device/bmtread_usb.h"
+#include "device/device_session.h"
+#include "device/device_state.h"
 #include "device/link_state.h"
 #include "device/materials.h"
 #include "platform/link/ft_api.h"
 #include "platform/message_box.h"
 #include "platform/synchronize.h"
 #include "platform/text_pair.h"
-#include "table/archive_count.h"
 #include "table/grid_data.h"
 
 namespace {
@@ -47,7 +48,8 @@ struct Exchange {
 
 class FuzzedGauge final : public LinkBackend {
  public:
-  FuzzedGauge(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  FuzzedGauge(const std::uint8_t* data, std::size_t size, std::atomic<std::uint8_t>& cancel)
+      : data_(data), size_(size), cancel_(cancel) {}
 
   FT_STATUS CreateDeviceInfoList(DWORD* numDevices) override {
     *numDevices = 1;
@@ -90,7 +92,7 @@ class FuzzedGauge final : public LinkBackend {
     *read = static_cast<DWORD>(n);
     if (!exchanges_.empty()) exchanges_.back().reads.emplace_back(data_ + used_ - n, data_ + used_);
     // The gauge has fallen silent for good: the user gives up.
-    if (n < length) LinkCancel = 1;
+    if (n < length) cancel_ = 1;
     return FT_OK;
   }
   FT_STATUS Close(FT_HANDLE h) override {
@@ -110,6 +112,7 @@ class FuzzedGauge final : public LinkBackend {
 
   const std::uint8_t* data_;
   std::size_t size_;
+  std::atomic<std::uint8_t>& cancel_;
   std::size_t used_ = 0;
 };
 
@@ -176,7 +179,7 @@ void FillMaterialsGrid(GridData& grid) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InstallSynchronizer([](const std::function<void()>& fn) { fn(); });
-  InstallMessageBoxHandler([](const std::string&, const std::string&, std::uint32_t) { return kIdOk; });
+  InstallMessageBoxHandler([](const std::string&, const std::string&, std::uint32_t, int) { return kIdOk; });
   // The record count comes from a 200-byte bit field, so the store is small; should
   // it ever fail, the pass fails instead of ending the process.
   InstallAllocationFailureHandler([](AllocationFailure) {});
@@ -187,19 +190,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::uint8_t control = data[0];
   const auto job = static_cast<LinkJobCode>(control & 3);
-  auto gauge = std::make_shared<FuzzedGauge>(data + 1, size - 1);
+  // The device state as a fresh run of the program has it.
+  DeviceState state;
+  state.needMaterials = (control & 4) != 0 ? 1 : 0;
+  state.job = job;
+  state.step = StepConnect;
+  auto gauge = std::make_shared<FuzzedGauge>(data + 1, size - 1, state.cancel);
   SetLinkBackend(gauge);
 
-  // Program-wide state as a fresh run of the program has it.
-  LangIndex = static_cast<std::int8_t>((control >> 4) & 1);
-  MaterialNames = DefaultMaterialNames();
-  MaterialRecords = {};
-  ArchiveCount = 0;
-  LinkStatus = StatusOk;
-  LinkCancel = 0;
-  NeedMaterials = (control & 4) != 0 ? 1 : 0;
-  LinkJob = job;
-  LinkStep = StepConnect;
+  const int lang = (control >> 4) & 1;
 
   const bool materialsJob = job == JobReadMaterials || job == JobWriteMaterials;
   GridData grid = materialsJob ? GridData(3, kGaugeMaterialCount + 1) : GridData(8, 2);
@@ -215,22 +214,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     keptRows = 2;
   }
   const GridData before = grid;
-  std::array<std::uint8_t, kScreenImageSize> image{};
 
   SessionOptions options;
   options.retryPause = std::chrono::milliseconds(0);
   options.pauseUi = [](std::chrono::milliseconds) {};
   {
-    BMTreadUSB worker(options);
-    worker.SetTargets(nullptr, nullptr, nullptr, job == JobReadScreen ? nullptr : &grid,
-                      job == JobReadScreen ? image.data() : nullptr);
+    DeviceSession worker(state, options);
+    worker.SetTargets({.grid = job == JobReadScreen ? nullptr : &grid});
+    worker.Lang = lang;
     worker.Start();
     worker.WaitFor();
     Require(worker.EscapedError().empty());
   }
 
   Require(!gauge->open_ && gauge->opens_ == gauge->closes_ && gauge->opens_ >= 1);
-  for (const MaterialRecord& record : MaterialRecords) {
+  for (const MaterialRecord& record : state.materialRecords) {
     const std::vector<std::uint8_t> bytes(record.begin(), record.end());
     // Written records are rebuilt from the grid; read ones must have passed.
     Require(job == JobWriteMaterials || record == MaterialRecord{} || BlockPasses(bytes));
@@ -239,7 +237,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int row = 1; row <= keptRows; ++row) Require(RowTexts(grid, row) == RowTexts(before, row));
     std::set<std::vector<std::string>> acceptable;
     for (const ArchiveRecordBytes& record : RecordsThatPassed(gauge->exchanges_)) {
-      const auto texts = ArchiveRowTexts(DecodeArchiveRecord(record), LangIndex, CurrentFormatSettings());
+      const auto texts = ArchiveRowTexts(DecodeArchiveRecord(record), state.materialNames, lang,
+                                         CurrentFormatSettings());
       acceptable.emplace(texts.begin(), texts.end());
     }
     for (int row = keptRows + 1; row < grid.RowCount(); ++row) {

@@ -17,9 +17,11 @@
 #include <string>
 #include <thread>
 
-#include "device/bmtread_usb.h"
+#include "device/device_session.h"
 #include "device/handover_loop.h"
+#include "device/device_state.h"
 #include "device/link_state.h"
+#include "device/session_launch.h"
 #include "device/session_registry.h"
 #include "link_gauge_sim_process.h"
 #include "platform/link/serial_backend.h"
@@ -49,15 +51,12 @@ std::shared_ptr<LinkBackend> SerialTo(const std::string& port) {
                                          [] { return std::vector<SerialPortEntry>{}; });
 }
 
-// Starts an archive read into `grid` and returns its worker.
-std::shared_ptr<BMTreadUSB> StartRead(GridData& grid, bool needMaterials) {
-  auto worker = std::make_shared<BMTreadUSB>();
-  worker->SetTargets(nullptr, nullptr, nullptr, &grid, nullptr);
-  NeedMaterials = needMaterials ? 1 : 0;
-  LinkStep = StepConnect;
-  LinkJob = JobReadArchive;
-  StartSession(worker);
-  return worker;
+// Starts an archive read on `device` into `grid` and returns its worker.
+std::shared_ptr<DeviceSession> StartRead(DeviceState& device, GridData& grid, bool needMaterials) {
+  device.needMaterials = needMaterials ? 1 : 0;
+  JobLaunch launch;
+  launch.targets.grid = &grid;
+  return StartDeviceJob(device, JobReadArchive, std::move(launch));
 }
 
 void BM_FullArchiveReadOverPty(benchmark::State& state) {
@@ -68,7 +67,8 @@ void BM_FullArchiveReadOverPty(benchmark::State& state) {
   HandoverLoop loop;
   for (auto _ : state) {
     GridData grid(8, 9);
-    auto worker = StartRead(grid, needMaterials);
+    DeviceState device;
+    auto worker = StartRead(device, grid, needMaterials);
     loop.RunUntil([&] { return worker->Finished(); }, std::chrono::milliseconds(1));
     worker->WaitFor();
     if (grid.RowCount() != kRecords + 1) state.SkipWithError("the table did not fill");
@@ -93,7 +93,8 @@ void BM_FullArchiveReadOverPtyQtHandOver(benchmark::State& state) {
   InstallQtSynchronizer();
   for (auto _ : state) {
     GridData grid(8, 9);
-    auto worker = StartRead(grid, false);
+    DeviceState device;
+    auto worker = StartRead(device, grid, false);
     // As in the program: the event loop runs, and a timer notices the end.
     QEventLoop events;
     QTimer poll;
@@ -130,11 +131,12 @@ void BM_ConnectPollingCpu(benchmark::State& state) {
   for (auto _ : state) {
     SessionOptions options;
     options.retryPause = std::chrono::milliseconds(state.range(0));
-    auto worker = std::make_shared<BMTreadUSB>(options);
+    DeviceState device;
+    auto worker = std::make_shared<DeviceSession>(device, options);
     GridData grid(8, 9);
-    worker->SetTargets(nullptr, nullptr, nullptr, &grid, nullptr);
-    LinkStep = StepConnect;
-    LinkJob = JobReadArchive;
+    worker->SetTargets({.grid = &grid});
+    device.step = StepConnect;
+    device.job = JobReadArchive;
     const double cpuBefore = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     StartSession(worker);

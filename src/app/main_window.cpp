@@ -48,8 +48,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   CreateMenus();
   CreateDialogs();
   ConnectTable();
-  // FormCreate: the window always starts in Russian.
-  LangIndex = 0;
+  // The window always starts in Russian (the setting's start value).
+  language_.Observe([this](int) { SetLang(); });
   SetLang();
   PlaceOnScreen();
 }
@@ -71,7 +71,7 @@ void MainWindow::CreateControls() {
   model_ = new GridModel(grid_, this);
   tableView = new StringGridView(client_);
   tableView->setObjectName(QStringLiteral("tableView"));
-  tableView->SetTypicalTexts(MeasurementTypicalTexts);
+  tableView->SetTypicalTexts([this] { return MeasurementTypicalTexts(device_.materialNames); });
   tableView->SetGridModel(model_);
 
   statusLine = new QStatusBar(this);
@@ -228,7 +228,7 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::SetLang() {
-  const int lang = LangIndex;
+  const int lang = language_.Index();
   qtDialogLanguage_.Apply(lang);
   Lang1->setChecked(lang != 0);
   Lang0->setChecked(lang == 0);
@@ -255,34 +255,27 @@ void MainWindow::SetLang() {
   readFromDeviceButton->setText(QText(texts::kReadFromDevice, lang));
   materialsButton->setText(QText(texts::kMaterialsSetting, lang));
   LayOut();
-  SetMessageButtonsLang(lang);
   WriteHeadings(grid_, lang);
   tableView->ApplyGridMetrics();
   Delete->setText(QText(texts::kDelete, lang));
 }
 
-void MainWindow::UpdateTitle() { setWindowTitle(ToQString(ComposeWindowTitle(document_, LangIndex))); }
+void MainWindow::UpdateTitle() { setWindowTitle(ToQString(ComposeWindowTitle(document_, language_.Index()))); }
 
 QString MainWindow::StatusText() const { return statusLabel_->text(); }
 
 void MainWindow::SetStatusText(const QString& text) { statusLabel_->setText(text); }
 
-void MainWindow::RussianClick() {
-  LangIndex = 0;
-  SetLang();
-}
+void MainWindow::RussianClick() { language_.Set(0); }
 
-void MainWindow::EnglishClick() {
-  LangIndex = 1;
-  SetLang();
-}
+void MainWindow::EnglishClick() { language_.Set(1); }
 
-void MainWindow::ContentsClick() { OpenHelpFile(QStringLiteral("RZ47.chm"), LangIndex); }
+void MainWindow::ContentsClick() { OpenHelpFile(QStringLiteral("RZ47.chm"), language_.Index()); }
 
-void MainWindow::FormKeyDownF1() { OpenHelpFile(QStringLiteral("RZ60.chm"), LangIndex); }
+void MainWindow::FormKeyDownF1() { OpenHelpFile(QStringLiteral("RZ60.chm"), language_.Index()); }
 
 void MainWindow::AboutClick() {
-  TAboutBox box(this);
+  TAboutBox box(language_.Index(), this);
   box.exec();
 }
 

@@ -18,8 +18,10 @@
 
 #include "app/qt_dialog_language.h"
 #include "archive/window_title.h"
+#include "device/device_state.h"
 #include "output/export_dialog_state.h"
 #include "output/workbook_export.h"
+#include "platform/language.h"
 #include "table/grid_data.h"
 
 class QAction;
@@ -41,10 +43,17 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   GridData& Grid() { return grid_; }
+  // The program's language: the language menu sets it, the window and the windows it
+  // opens observe it, and what they start is handed its index.
+  LanguageSetting& Language() { return language_; }
   DocumentState& Document() { return document_; }
+  // What the device jobs of this window and its tool windows share for the whole run
+  // (the material names read once, among others).
+  DeviceState& Device() { return device_; }
   int SortDirection() const { return sortDirection_; }
 
-  // Applies the language index to the window (captions, headings, dialogs, boxes).
+  // Applies the language to the window (captions, headings, Qt's dialogs); runs
+  // whenever the language is set.
   void SetLang();
   // Sets the window title by the title rule.
   void UpdateTitle();
@@ -150,6 +159,8 @@ class MainWindow : public QMainWindow {
   void ConnectTable();  // main_window_table.cpp
 
   GridData grid_{8, 9};
+  DeviceState device_;  // declared before the device teardown, so it outlives every worker
+  LanguageSetting language_;  // Russian at start
   QtDialogLanguage qtDialogLanguage_;
   DocumentState document_;
   int sortDirection_ = 0;

@@ -4,14 +4,10 @@
 
 #include "app/main_window.h"
 #include "app/safety_net.h"
-#include "device/bmtread_usb.h"
 #include "device/forms/progress_window.h"
 #include "device/forms/form_targets.h"
-#include "device/link_state.h"
+#include "device/session_launch.h"
 #include "device/session_registry.h"
-#include "device/session_texts.h"
-#include "platform/message_box.h"
-#include "platform/text_pair.h"
 
 namespace rz47 {
 
@@ -27,27 +23,25 @@ MainWindow::DeviceTeardown::~DeviceTeardown() {
 }
 
 void MainWindow::ReadFromDeviceClick() {
-  if (SessionRunning()) {
-    ShowMessageBox(Text(texts::kDeviceBusy), Text(texts::kWarningCaption), kMbStopOk);
-    return;
-  }
-  if (!deviceArea_) deviceArea_.reset(new DeviceArea);
-  // The previous window's worker has ended (no session runs), so it may go now.
-  deviceArea_->progressForm = std::make_unique<ProgressWindow>(this);
-  ProgressWindow* form = deviceArea_->progressForm.get();
+  const int lang = language_.Index();
+  auto form = std::make_unique<ProgressWindow>(device_, lang, this);
   form->hide();
-  LinkStep = StepConnect;
-  LinkJob = JobReadArchive;
-  auto worker = std::make_shared<BMTreadUSB>();
-  worker->SetTargets(form->gauge, form, form->statusLabel, &grid_, nullptr);
+  JobLaunch launch;
+  launch.targets = {form->gauge, form.get(), form->statusLabel, &grid_};
+  launch.lang = lang;
+  launch.whileWaiting = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); };
   if (safetyNet != nullptr) {
     // Every record the read returns is kept, whatever the merge into the table takes.
-    worker->ArchiveDelivered = [net = safetyNet](std::span<const ArchiveRecordBytes> records) {
+    launch.archiveDelivered = [net = safetyNet](std::span<const ArchiveRecordBytes> records) {
       net->ReadDelivered(records);
     };
   }
-  if (!StartSession(worker)) return;
-  form->exec();
+  // Refused while the device is busy: the new window goes unseen.
+  if (StartDeviceJob(device_, JobReadArchive, std::move(launch)) == nullptr) return;
+  if (!deviceArea_) deviceArea_.reset(new DeviceArea);
+  // The previous window's worker has ended (a new one started), so it may go now.
+  deviceArea_->progressForm = std::move(form);
+  deviceArea_->progressForm->exec();
 }
 
 }  // namespace rz47

@@ -22,7 +22,7 @@ void ReleaseWhenIdle(Form* form) {
 }  // namespace
 
 void MainWindow::MaterialsClick() {
-  QPointer<MaterialsWindow> form = new MaterialsWindow(this);
+  QPointer<MaterialsWindow> form = new MaterialsWindow(device_, language_.Index(), this);
   if (!form->StartRead()) {
     delete form;
     return;
@@ -32,7 +32,7 @@ void MainWindow::MaterialsClick() {
 }
 
 void MainWindow::ScreenShotClick() {
-  QPointer<ScreenshotWindow> form = new ScreenshotWindow(this);
+  QPointer<ScreenshotWindow> form = new ScreenshotWindow(device_, language_.Index(), this);
   form->exec();
   if (form != nullptr) ReleaseWhenIdle(form.data());
 }

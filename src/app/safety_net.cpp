@@ -11,7 +11,6 @@
 #include "archive/read_store.h"
 #include "platform/cp1251.h"
 #include "platform/message_box.h"
-#include "table/archive_count.h"
 #include "table/columns.h"
 #include "table/table_texts.h"
 
@@ -20,10 +19,11 @@ namespace {
 
 constexpr std::uint32_t kMbYesNoQuestion = 0x2024;  // Yes/No, question, task-modal
 
-void ShowWarningLater(QObject* context, const std::string& utf8Message) {
+void ShowWarningLater(QObject* context, const std::string& utf8Message, int lang) {
   // Never inside the caller's own work (a hand-over, a slice): the box runs a loop.
-  QTimer::singleShot(
-      0, context, [text = Utf8ToCp1251(utf8Message)] { ShowMessageBox(text, Text(table_texts::kWarning), kMbStopOk); });
+  QTimer::singleShot(0, context, [text = Utf8ToCp1251(utf8Message), lang] {
+    ShowMessageBox(text, Text(table_texts::kWarning, lang), kMbStopOk, lang);
+  });
 }
 
 // "dd.MM.yyyy hh:mm:ss" in the regional date format, local time.
@@ -35,13 +35,11 @@ std::string LocalTimeText(std::chrono::system_clock::time_point when) {
 }
 
 // Restore / Discard on the Yes / No buttons of a question box.
-int AskRestoreOrDiscard(const std::string& question) {
-  const MessageButtons saved = ButtonTexts;
-  ButtonTexts.Yes = Text(safety_texts::kRestore);
-  ButtonTexts.No = Text(safety_texts::kDiscard);
-  const int answer = ShowMessageBox(question, Text(table_texts::kWarning), kMbYesNoQuestion);
-  ButtonTexts = saved;
-  return answer;
+int AskRestoreOrDiscard(const std::string& question, int lang) {
+  MessageButtons buttons = ButtonCaptions(lang);
+  buttons.Yes = Text(safety_texts::kRestore, lang);
+  buttons.No = Text(safety_texts::kDiscard, lang);
+  return ShowQtMessageBox(question, Text(table_texts::kWarning, lang), kMbYesNoQuestion, buttons);
 }
 
 }  // namespace
@@ -97,7 +95,7 @@ bool SafetyNet::WriteStep() {
     return true;
   }
   if (!folder_.Claimed()) {
-    if (FileResult claimed = folder_.Claim(); !claimed) {
+    if (FileResult claimed = folder_.Claim(form_.Language().Index()); !claimed) {
       dirty_ = false;  // tried again at the next change
       ReportOnce(claimed.message);
       return true;
@@ -118,11 +116,14 @@ bool SafetyNet::WriteStep() {
 
 void SafetyNet::MakeWriter() {
   // The writer's reports come from its own thread.
-  writer_ = std::make_unique<RecoveryWriter>(folder_.OwnCopyPath(), [this](const FileResult& result) {
-    if (result) return;
-    QMetaObject::invokeMethod(
-        this, [this, message = result.message] { ReportOnce(message); }, Qt::QueuedConnection);
-  });
+  writer_ = std::make_unique<RecoveryWriter>(
+      folder_.OwnCopyPath(),
+      [this](const FileResult& result) {
+        if (result) return;
+        QMetaObject::invokeMethod(
+            this, [this, message = result.message] { ReportOnce(message); }, Qt::QueuedConnection);
+      },
+      form_.Language());
 }
 
 void SafetyNet::FinishWrites() {
@@ -140,29 +141,32 @@ void SafetyNet::TableStored() {
 void SafetyNet::ReportOnce(const std::string& utf8Message) {
   if (failureShown_) return;
   failureShown_ = true;
-  ShowWarningLater(this, std::string(PickUtf8(safety_texts::kRecoveryFailed, LangIndex)) + utf8Message);
+  const int lang = form_.Language().Index();
+  ShowWarningLater(this, std::string(PickUtf8(safety_texts::kRecoveryFailed, lang)) + utf8Message, lang);
 }
 
 void SafetyNet::ReadDelivered(std::span<const ArchiveRecordBytes> records) {
   if (records.empty()) return;
   GridData read(kStandardColCount, kStartRowCount);
-  DecodeArchiveIntoGrid(read, records, LangIndex);
-  if (FileResult kept = KeepReadInStore(read); !kept) ShowWarningLater(this, KeepReadFailedMessage(kept));
+  const int lang = form_.Language().Index();
+  DecodeArchiveIntoGrid(read, records, form_.Device().materialNames, lang);
+  if (FileResult kept = KeepReadInStore(read, lang); !kept) ShowWarningLater(this, KeepReadFailedMessage(kept, lang), lang);
 }
 
 void SafetyNet::OfferRecovery() {
+  const int lang = form_.Language().Index();
   std::vector<DeadRun> dead = folder_.FindDeadRuns();
   for (DeadRun& run : dead) {
     std::string bytes;
     GridData check;
-    if (!ReadWholeFile(run.copyPath, bytes) || !DecodeGrid(bytes, check, run.copyPath)) {
+    if (!ReadWholeFile(run.copyPath, bytes, lang) || !DecodeGrid(bytes, check, run.copyPath, lang)) {
       RecoveryFolder::Discard(run);  // written atomically, so this is not a copy of ours
       continue;
     }
-    const std::string question = Text(safety_texts::kRecoveryQuestionFirst) + LocalTimeText(run.written) +
-                                 Text(safety_texts::kRecoveryQuestionRows) + std::to_string(check.RowCount() - 1) +
-                                 Text(safety_texts::kRecoveryQuestionLast);
-    const int answer = AskRestoreOrDiscard(question);
+    const std::string question = Text(safety_texts::kRecoveryQuestionFirst, lang) + LocalTimeText(run.written) +
+                                 Text(safety_texts::kRecoveryQuestionRows, lang) +
+                                 std::to_string(check.RowCount() - 1) + Text(safety_texts::kRecoveryQuestionLast, lang);
+    const int answer = AskRestoreOrDiscard(question, lang);
     if (answer == kIdYes) {
       if (Restore(run, bytes)) return;
     } else if (answer == kIdNo) {
@@ -174,9 +178,10 @@ void SafetyNet::OfferRecovery() {
 
 bool SafetyNet::Restore(DeadRun& run, const std::string& bytes) {
   GridData& grid = form_.Grid();
-  if (FileResult loaded = DecodeGrid(bytes, grid, run.copyPath); !loaded) return false;
-  WriteHeadings(grid, LangIndex);
-  ArchiveCount = static_cast<std::uint32_t>(grid.RowCount() - 1);
+  const int lang = form_.Language().Index();
+  if (FileResult loaded = DecodeGrid(bytes, grid, run.copyPath, lang); !loaded) return false;
+  WriteHeadings(grid, lang);
+  grid.SetArchiveRecordCount(static_cast<std::uint32_t>(grid.RowCount() - 1));
   form_.tableView->ApplyGridMetrics();
   // A table no file holds: no name, so Save asks where; modified, so closing asks.
   DocumentState& document = form_.Document();
@@ -184,7 +189,7 @@ bool SafetyNet::Restore(DeadRun& run, const std::string& bytes) {
   document.modified = true;
   form_.UpdateTitle();
   // The old run's copy becomes this run's, so the table is never without one.
-  if (folder_.Claim()) {
+  if (folder_.Claim(lang)) {
     std::error_code error;
     std::filesystem::rename(run.copyPath, folder_.OwnCopyPath(), error);
     if (!error) {
@@ -199,14 +204,14 @@ bool SafetyNet::Restore(DeadRun& run, const std::string& bytes) {
   return true;
 }
 
-FileResult SafetyNetFileSystem::Save(const GridData& grid, const std::string& path) {
-  FileResult result = disk_.Save(grid, path);
+FileResult SafetyNetFileSystem::Save(const GridData& grid, const std::string& path, int lang) {
+  FileResult result = disk_.Save(grid, path, lang);
   if (result && form_.safetyNet != nullptr) form_.safetyNet->TableStored();
   return result;
 }
 
-FileResult SafetyNetFileSystem::Load(GridData& grid, const std::string& path) {
-  FileResult result = disk_.Load(grid, path);
+FileResult SafetyNetFileSystem::Load(GridData& grid, const std::string& path, int lang) {
+  FileResult result = disk_.Load(grid, path, lang);
   if (result && form_.safetyNet != nullptr) form_.safetyNet->TableStored();
   return result;
 }

@@ -8,9 +8,12 @@
 #include <QStringList>
 #include <vector>
 
+#include "device/materials.h"
+
 namespace rz47 {
 
-// Index = grid column of the measurement table.
-std::vector<QStringList> MeasurementTypicalTexts();
+// Index = grid column of the measurement table; `names` is the program's material
+// name table.
+std::vector<QStringList> MeasurementTypicalTexts(const MaterialNameTable& names);
 
 }  // namespace rz47

@@ -17,6 +17,7 @@
 #include "cli/commands.h"
 #include "cli/device_job.h"
 #include "device/archive_decode.h"
+#include "device/device_state.h"
 #include "device/link_state.h"
 #include "device/materials.h"
 #include "device/materials_file.h"
@@ -30,7 +31,6 @@
 #include "platform/link/serial_port_list.h"
 #include "platform/text_pair.h"
 #include "sim/simulated_link.h"
-#include "table/archive_count.h"
 #include "table/columns.h"
 #include "table/grid_data.h"
 
@@ -79,8 +79,8 @@ Options ParseOptions(const Args& args, std::initializer_list<std::string_view> n
 
 void InstallBackend(const CliContext& ctx) { InstallLinkBackend(ctx.ports, sim::MakeSimulatedGauge); }
 
-bool SaveFile(const std::string& path, std::string_view bytes) {
-  FileResult result = WriteFileAtomically(path, bytes);
+bool SaveFile(const std::string& path, std::string_view bytes, int lang) {
+  FileResult result = WriteFileAtomically(path, bytes, lang);
   if (!result) PrintUtf8Line(stderr, result.message);
   return result.ok;
 }
@@ -102,13 +102,13 @@ std::optional<RgbColor> ParseColor(std::string_view text) {
 
 // FILE as the materials file (device/materials_file.h). On a refusal the line and
 // the reason are written and nullopt returned.
-std::optional<MaterialTable> ReadMaterialsFile(const std::string& path) {
+std::optional<MaterialTable> ReadMaterialsFile(const std::string& path, int lang) {
   std::string contents;
-  if (FileResult read = ReadWholeFile(path, contents); !read) {
+  if (FileResult read = ReadWholeFile(path, contents, lang); !read) {
     PrintUtf8Line(stderr, read.message);
     return std::nullopt;
   }
-  auto parsed = ParseMaterialsFile(contents);
+  auto parsed = ParseMaterialsFile(contents, lang);
   if (const auto* error = std::get_if<MaterialsFileError>(&parsed)) {
     PrintError(error->message);
     PrintUtf8Line(stderr, "rz47cli: " + path + " must hold 13 lines number<TAB>name<TAB>speed");
@@ -125,9 +125,9 @@ MaterialTable MaterialsOfGrid(const GridData& grid) {
 }
 
 // The materials job (read) into `grid`, as the materials window starts it.
-JobOutcome ReadMaterials(const CliContext& ctx, GridData& grid) {
-  NeedMaterials = 0;
-  return RunDeviceJob(ctx, JobReadMaterials, &grid, nullptr);
+JobOutcome ReadMaterials(const CliContext& ctx, DeviceState& device, GridData& grid) {
+  device.needMaterials = 0;
+  return RunDeviceJob(ctx, device, JobReadMaterials, &grid);
 }
 
 }  // namespace
@@ -137,12 +137,12 @@ int CmdDevices(CliContext& ctx, const Args& args) {
   InstallBackend(ctx);
   DWORD count = 0;
   if (FT_CreateDeviceInfoList(&count) != FT_OK) {
-    PrintError(Text(texts::kStatusTexts[StatusNoDriver].label));
+    PrintError(Text(texts::kStatusTexts[StatusNoDriver].label, ctx.lang));
     return kExitDevice;
   }
   std::vector<FT_DEVICE_LIST_INFO_NODE> nodes(count);
   if (count > 0 && FT_GetDeviceInfoList(nodes.data(), &count) != FT_OK) {
-    PrintError(Text(texts::kStatusTexts[StatusNoLink].label));
+    PrintError(Text(texts::kStatusTexts[StatusNoLink].label, ctx.lang));
     return kExitDevice;
   }
   // Ports of the serial list, matched to the nodes by their description; the
@@ -172,7 +172,7 @@ int CmdRead(CliContext& ctx, const Args& args) {
   }
   GridData grid(kStandardColCount, kStartRowCount);
   if (const auto merge = options.Get("--merge")) {
-    if (FileResult loaded = LoadGridFromFile(grid, *merge); !loaded) {
+    if (FileResult loaded = LoadGridFromFile(grid, *merge, ctx.lang); !loaded) {
       PrintUtf8Line(stderr, loaded.message);
       return kExitData;
     }
@@ -186,20 +186,20 @@ int CmdRead(CliContext& ctx, const Args& args) {
     recorder = std::make_shared<LinkRecorder>(CurrentLinkBackend());
     SetLinkBackend(recorder);
   }
-  NeedMaterials = 1;  // a run starts without the gauge's material names
+  DeviceState device;  // a run starts without the gauge's material names
   // Every record the read returns is kept in the store of previous reads, whatever
   // the merge takes; a store that cannot be written is reported and the read goes on.
-  const auto keep = [](std::span<const ArchiveRecordBytes> records) {
+  const auto keep = [&device, &ctx](std::span<const ArchiveRecordBytes> records) {
     if (records.empty()) return;
     GridData read(kStandardColCount, kStartRowCount);
-    DecodeArchiveIntoGrid(read, records, LangIndex);
-    if (FileResult kept = KeepReadInStore(read); !kept) PrintUtf8Line(stderr, KeepReadFailedMessage(kept));
+    DecodeArchiveIntoGrid(read, records, device.materialNames, ctx.lang);
+    if (FileResult kept = KeepReadInStore(read, ctx.lang); !kept) PrintUtf8Line(stderr, KeepReadFailedMessage(kept, ctx.lang));
   };
-  const JobOutcome outcome = RunDeviceJob(ctx, JobReadArchive, &grid, nullptr, keep);
-  if (recorder && !SaveFile(*options.Get("--dump"), FormatLinkDump(recorder->Events()))) return kExitData;
+  const JobOutcome outcome = RunDeviceJob(ctx, device, JobReadArchive, &grid, keep);
+  if (recorder && !SaveFile(*options.Get("--dump"), FormatLinkDump(recorder->Events()), ctx.lang)) return kExitData;
   if (!outcome.completed) return ReportFailedJob(ctx, outcome);
-  if (ArchiveCount == 0) PrintError(Text(texts::kStatusTexts[StatusNoData].label));
-  FileResult saved = SaveGridToFile(grid, *options.Get("-o"));
+  if (grid.ArchiveRecordCount() == 0) PrintError(Text(texts::kStatusTexts[StatusNoData].label, ctx.lang));
+  FileResult saved = SaveGridToFile(grid, *options.Get("-o"), ctx.lang);
   if (!saved) {
     PrintUtf8Line(stderr, saved.message);
     return kExitData;
@@ -211,7 +211,8 @@ int CmdMaterials(CliContext& ctx, const Args& args) {
   if (!args.empty()) return PrintUsage("materials takes no arguments"), kExitUsage;
   InstallBackend(ctx);
   GridData grid(kMaterialsCols, kMaterialsRows);
-  const JobOutcome outcome = ReadMaterials(ctx, grid);
+  DeviceState device;
+  const JobOutcome outcome = ReadMaterials(ctx, device, grid);
   if (!outcome.completed) return ReportFailedJob(ctx, outcome);
   for (int row = 1; row < kMaterialsRows; ++row) {
     PrintUtf8Line(stdout, Cp1251ToUtf8(grid.CellString(0, row)) + "\t" + Cp1251ToUtf8(grid.CellString(1, row)) +
@@ -229,12 +230,13 @@ int CmdWriteMaterials(CliContext& ctx, const Args& args) {
   const std::string& path = dryRun == args.begin() ? args[1] : args[0];
   if (path.size() > 1 && path[0] == '-') return PrintUsage("write-materials takes FILE [--dry-run]"), kExitUsage;
   // The file is checked before anything goes to the gauge.
-  const auto materials = ReadMaterialsFile(path);
+  const auto materials = ReadMaterialsFile(path, ctx.lang);
   if (!materials) return kExitData;
   InstallBackend(ctx);
   // As in the materials window: read the gauge's table first, edit, write it back.
   GridData grid(kMaterialsCols, kMaterialsRows);
-  const JobOutcome read = ReadMaterials(ctx, grid);
+  DeviceState device;  // the write keeps the names the read found
+  const JobOutcome read = ReadMaterials(ctx, device, grid);
   if (!read.completed) return ReportFailedJob(ctx, read);
   if (dryRun != args.end()) {
     // What the write would change, one line per material; nothing is sent.
@@ -247,8 +249,8 @@ int CmdWriteMaterials(CliContext& ctx, const Args& args) {
     grid.SetCell(1, j + 1, (*materials)[j].name);
     grid.SetCell(2, j + 1, (*materials)[j].speed);
   }
-  NeedMaterials = 1;
-  const JobOutcome written = RunDeviceJob(ctx, JobWriteMaterials, &grid, nullptr);
+  device.needMaterials = 1;
+  const JobOutcome written = RunDeviceJob(ctx, device, JobWriteMaterials, &grid);
   if (!written.completed) return ReportFailedJob(ctx, written);
   return kExitOk;
 }
@@ -262,11 +264,12 @@ int CmdScreenshot(CliContext& ctx, const Args& args) {
   const auto paper = ParseColor(options.Get("--paper").value_or("#FFFFFF"));
   if (!ink || !paper) return PrintUsage("colours are written #RRGGBB"), kExitUsage;
   InstallBackend(ctx);
-  const JobOutcome outcome = RunDeviceJob(ctx, JobReadScreen, nullptr, ScreenImage.data());
+  DeviceState device;
+  const JobOutcome outcome = RunDeviceJob(ctx, device, JobReadScreen, nullptr);
   if (!outcome.completed) return ReportFailedJob(ctx, outcome);
-  const std::vector<std::uint8_t> bmp = WriteBmp(FramedScreenRaster(ScreenImage), *ink, *paper);
+  const std::vector<std::uint8_t> bmp = WriteBmp(FramedScreenRaster(device.screenImage), *ink, *paper);
   const std::string_view bytes(reinterpret_cast<const char*>(bmp.data()), bmp.size());
-  return SaveFile(*options.Get("-o"), bytes) ? kExitOk : kExitData;
+  return SaveFile(*options.Get("-o"), bytes, ctx.lang) ? kExitOk : kExitData;
 }
 
 }  // namespace rz47::cli

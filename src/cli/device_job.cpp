@@ -6,8 +6,9 @@
 
 #include "cli/interrupt_guard.h"
 #include "cli/progress_line.h"
-#include "device/bmtread_usb.h"
+#include "device/device_session.h"
 #include "device/handover_loop.h"
+#include "device/session_launch.h"
 #include "device/session_registry.h"
 #include "device/session_targets.h"
 #include "platform/cp1251.h"
@@ -20,8 +21,8 @@ namespace {
 // user is told when the job does not complete.
 class ConsoleTargets : public ProgressGaugeTarget, public StatusLabelTarget {
  public:
-  ConsoleTargets(bool quiet, int timeoutSeconds)
-      : line_(quiet, ProgressLine::Style::Bar), timeoutSeconds_(timeoutSeconds) {}
+  ConsoleTargets(const DeviceState& device, bool quiet, int timeoutSeconds)
+      : device_(device), line_(quiet, ProgressLine::Style::Bar), timeoutSeconds_(timeoutSeconds) {}
   ConsoleTargets(const ConsoleTargets&) = delete;
   ConsoleTargets& operator=(const ConsoleTargets&) = delete;
 
@@ -31,8 +32,8 @@ class ConsoleTargets : public ProgressGaugeTarget, public StatusLabelTarget {
 
   void SetStatusText(const std::string& text) override {
     // Called inside a hand-over, while the worker waits: its status is stable.
-    if (LinkStatus != StatusOk && !text.empty()) lastStatus_ = text;
-    if (LinkStatus == StatusNoLink && LinkStep == StepConnect) AnnounceWaiting();
+    if (device_.status != StatusOk && !text.empty()) lastStatus_ = text;
+    if (device_.status == StatusNoLink && device_.step == StepConnect) AnnounceWaiting();
     line_.SetLabel(Cp1251ToUtf8(text));
   }
 
@@ -56,6 +57,7 @@ class ConsoleTargets : public ProgressGaugeTarget, public StatusLabelTarget {
     }
   }
 
+  const DeviceState& device_;
   ProgressLine line_;
   std::string lastStatus_;
   const int timeoutSeconds_;
@@ -64,19 +66,20 @@ class ConsoleTargets : public ProgressGaugeTarget, public StatusLabelTarget {
 
 }  // namespace
 
-JobOutcome RunDeviceJob(const CliContext& ctx, LinkJobCode job, GridData* grid, std::uint8_t* image,
+JobOutcome RunDeviceJob(const CliContext& ctx, DeviceState& device, LinkJobCode job, GridData* grid,
                         const std::function<void(std::span<const ArchiveRecordBytes>)>& archiveDelivered) {
   HandoverLoop loop;
   InterruptGuard interrupts;
   JobOutcome outcome;
-  auto worker = std::make_shared<BMTreadUSB>();
+  std::shared_ptr<DeviceSession> worker;
   {
-    ConsoleTargets console(ctx.quiet, ctx.timeoutSeconds);
-    worker->SetTargets(&console, nullptr, &console, grid, image);
-    worker->ArchiveDelivered = archiveDelivered;
-    LinkStep = StepConnect;
-    LinkJob = job;
-    StartSession(worker);
+    ConsoleTargets console(device, ctx.quiet, ctx.timeoutSeconds);
+    JobLaunch launch;
+    launch.targets = {.gauge = &console, .statusLabel = &console, .grid = grid};
+    launch.lang = ctx.lang;
+    launch.archiveDelivered = archiveDelivered;
+    worker = StartDeviceJob(device, job, std::move(launch));
+    if (worker == nullptr) return outcome;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ctx.timeoutSeconds);
     bool cancelled = false;
     loop.RunUntil([&] {

@@ -10,6 +10,7 @@
 
 #include "cli/cli_context.h"
 #include "device/archive_decode.h"
+#include "device/device_state.h"
 #include "device/link_state.h"
 
 namespace rz47 {
@@ -25,10 +26,10 @@ struct JobOutcome {
   std::string lastStatus;    // Windows-1251: the last failure text the job showed
 };
 
-// Runs `job` to its end with `grid` (archive table or materials grid) and `image`
-// (the screen buffer) as targets. NeedMaterials is left as the caller set it.
-// `archiveDelivered` gets every record of a completed archive read (BMTreadUSB).
-JobOutcome RunDeviceJob(const CliContext& ctx, LinkJobCode job, GridData* grid, std::uint8_t* image,
+// Runs `job` on `device` to its end with `grid` (archive table or materials grid)
+// as target; a screen image lands in `device`. `device.needMaterials` is left as the
+// caller set it. `archiveDelivered` gets every record of a completed archive read.
+JobOutcome RunDeviceJob(const CliContext& ctx, DeviceState& device, LinkJobCode job, GridData* grid,
                         const std::function<void(std::span<const ArchiveRecordBytes>)>& archiveDelivered = {});
 
 // The exit code for a job that did not complete, after writing what went wrong to

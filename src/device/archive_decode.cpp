@@ -127,7 +127,7 @@ std::optional<std::int64_t> RowMoment(const GridData& grid, int row, const Forma
   }
 }
 
-std::array<std::string, 7> ArchiveRowTexts(const ArchiveRecord& record, int lang,
+std::array<std::string, 7> ArchiveRowTexts(const ArchiveRecord& record, const MaterialNameTable& names, int lang,
                                            const FormatSettings& fs) {
   const bool dated = RecordMoment(record).has_value();
   return {
@@ -135,14 +135,14 @@ std::array<std::string, 7> ArchiveRowTexts(const ArchiveRecord& record, int lang
       dated ? FormatDate(record.date, fs) : std::string(kNotANumber),
       std::to_string(record.series),
       std::to_string(record.number),
-      MaterialName(record.material, lang).value_or(std::string(kNotANumber)),
+      MaterialName(names, record.material, lang).value_or(std::string(kNotANumber)),
       FormatFixed2(static_cast<double>(record.thickness), fs),
       std::to_string(record.speed),
   };
 }
 
-void DecodeArchiveIntoGrid(GridData& grid, std::span<const ArchiveRecordBytes> records, int lang,
-                           const FormatSettings& fs) {
+void DecodeArchiveIntoGrid(GridData& grid, std::span<const ArchiveRecordBytes> records,
+                           const MaterialNameTable& names, int lang, const FormatSettings& fs) {
   grid.BeginUpdate();
   if (grid.IsEmpty()) {
     if (records.empty()) {
@@ -150,7 +150,7 @@ void DecodeArchiveIntoGrid(GridData& grid, std::span<const ArchiveRecordBytes> r
     } else {
       grid.SetRowCount(static_cast<int>(records.size()) + 1);
       for (std::size_t j = 0; j < records.size(); ++j) {
-        WriteRow(grid, static_cast<int>(j) + 1, ArchiveRowTexts(DecodeArchiveRecord(records[j]), lang, fs));
+        WriteRow(grid, static_cast<int>(j) + 1, ArchiveRowTexts(DecodeArchiveRecord(records[j]), names, lang, fs));
       }
     }
     grid.EndUpdate();
@@ -168,7 +168,7 @@ void DecodeArchiveIntoGrid(GridData& grid, std::span<const ArchiveRecordBytes> r
   }
   for (const ArchiveRecordBytes& bytes : records) {
     const ArchiveRecord record = DecodeArchiveRecord(bytes);
-    const auto texts = ArchiveRowTexts(record, lang, fs);
+    const auto texts = ArchiveRowTexts(record, names, lang, fs);
     if (auto moment = RecordMoment(record)) {
       if (!moments.Take(*moment)) continue;
     } else {

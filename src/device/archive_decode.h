@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "device/materials.h"
 #include "device/wire_format.h"
 #include "platform/format_settings.h"
 
@@ -57,18 +58,20 @@ std::optional<std::int64_t> RowMoment(const GridData& grid, int row, const Forma
 // Texts of columns 1..7 of a row for `record`: time "hh:mm:ss", regional short date
 // ("NAN" for both when the date or time is impossible), series, number, material name
 // in `lang` ("NAN" for material 20 and up), thickness "0.00" / "NAN" / "INF" / "-INF",
-// speed as an unsigned 32-bit number.
-std::array<std::string, 7> ArchiveRowTexts(const ArchiveRecord& record, int lang,
+// speed as an unsigned 32-bit number. Material names come from `names`.
+std::array<std::string, 7> ArchiveRowTexts(const ArchiveRecord& record, const MaterialNameTable& names, int lang,
                                            const FormatSettings& fs);
 
-// Decodes `records` into the measurement table in language `lang`.
+// Decodes `records` into the measurement table in language `lang`, naming materials
+// from `names`.
 // Empty table (cell (0, 1) empty): the table becomes exactly one row per record, in
 // order; with no record it gains one empty row. Table with rows: each record whose
 // moment matches no row (rows appended by this decode included) is appended at the
 // end, column 0 numbering it. A row whose Date or Time does not parse matches no
 // record; a record with an impossible moment matches a row whose Time and Date read
 // "NAN" and whose other texts equal its own.
-void DecodeArchiveIntoGrid(GridData& grid, std::span<const ArchiveRecordBytes> records, int lang,
+void DecodeArchiveIntoGrid(GridData& grid, std::span<const ArchiveRecordBytes> records,
+                           const MaterialNameTable& names, int lang,
                            const FormatSettings& fs = CurrentFormatSettings());
 
 }  // namespace rz47

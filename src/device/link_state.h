@@ -1,15 +1,7 @@
-// The program-wide state of the device session: job, step, status, cancel flag and
-// the "read the material names first" flag.
-//
-// One session runs at a time (device/session_registry.h enforces it). The launcher
-// writes LinkJob and LinkStep on the UI thread before the worker starts; the worker
-// writes LinkStep and LinkStatus, which the UI thread reads only inside a hand-over
-// (the worker waits meanwhile) or after the worker has ended. LinkCancel is the one
-// value the UI thread writes while a worker runs, hence atomic. NeedMaterials is set
-// at program start and changed only by launchers and by the worker's Close step.
+// The codes of a device session's job, step and status (the values a DeviceState
+// holds, device/device_state.h), as the progress window and the texts know them.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 namespace rz47 {
@@ -43,11 +35,5 @@ enum LinkStatusCode : std::uint8_t {
   StatusWriteRefused = 6,  // a materials write stopped before sending (a bad speed)
 };
 constexpr int kStatusCount = 7;
-
-extern std::uint8_t LinkJob;
-extern std::uint8_t LinkStep;
-extern std::uint8_t LinkStatus;
-extern std::atomic<std::uint8_t> LinkCancel;
-extern std::atomic<std::uint8_t> NeedMaterials;
 
 }  // namespace rz47

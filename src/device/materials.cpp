@@ -37,12 +37,9 @@ MaterialNameTable DefaultMaterialNames() {
   return names;
 }
 
-MaterialNameTable MaterialNames = DefaultMaterialNames();
-std::array<MaterialRecord, kGaugeMaterialCount> MaterialRecords{};
-
-std::optional<std::string> MaterialName(int n, int lang) {
+std::optional<std::string> MaterialName(const MaterialNameTable& names, int n, int lang) {
   if (n < 0 || n >= kNameTableSize) return std::nullopt;
-  return MaterialNames[n][lang == 0 ? 0 : 1];
+  return names[n][lang == 0 ? 0 : 1];
 }
 
 std::string ReadNameField(std::span<const std::uint8_t, kNameFieldSize> field) {

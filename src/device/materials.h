@@ -2,9 +2,8 @@
 // (20 materials by 2 languages, names of the Material column), the 13 material
 // records last received, and the pure functions that read and build a record.
 //
-// MaterialNames and MaterialRecords are program-wide. The worker writes them during
-// the MaterialsRead step; the UI thread reads them only after that step has handed
-// over (the decode, the materials window), so no lock is needed.
+// The names and records themselves live in the session's DeviceState
+// (device/device_state.h). Pure functions; any thread.
 #pragma once
 
 #include <array>
@@ -24,11 +23,10 @@ constexpr int kLanguageCount = 2;
 
 // Names in Windows-1251, [material][language].
 using MaterialNameTable = std::array<std::array<std::string, kLanguageCount>, kNameTableSize>;
-extern MaterialNameTable MaterialNames;
 MaterialNameTable DefaultMaterialNames();
 
 // The name of material `n` in language `lang`, or nullopt beyond the table.
-std::optional<std::string> MaterialName(int n, int lang);
+std::optional<std::string> MaterialName(const MaterialNameTable& names, int n, int lang);
 
 // Material record, 52 bytes, little-endian:
 //
@@ -37,7 +35,6 @@ std::optional<std::string> MaterialName(int n, int lang);
 //
 // A name field is counted: byte 0 the length L, bytes 1..L the name.
 using MaterialRecord = std::array<std::uint8_t, kMaterialRecordSize>;
-extern std::array<MaterialRecord, kGaugeMaterialCount> MaterialRecords;
 
 constexpr std::size_t kRussianNameOffset = 0;
 constexpr std::size_t kEnglishNameOffset = 21;

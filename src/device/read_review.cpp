@@ -23,24 +23,25 @@ std::vector<std::string_view> RowCells(const GridData& grid, int row) {
 
 // The rows `records` bring into a copy of `table` (all of them when the table is
 // empty), so the review shows exactly what the merge would do.
-GridData RowsTheMergeAdds(const GridData& table, std::span<const ArchiveRecordBytes> records, int lang,
-                          const FormatSettings& fs) {
+GridData RowsTheMergeAdds(const GridData& table, std::span<const ArchiveRecordBytes> records,
+                          const MaterialNameTable& names, int lang, const FormatSettings& fs) {
   if (table.IsEmpty()) {
     GridData read(table.ColCount(), 1);
-    if (!records.empty()) DecodeArchiveIntoGrid(read, records, lang, fs);
+    if (!records.empty()) DecodeArchiveIntoGrid(read, records, names, lang, fs);
     return read;
   }
   GridData merged = table;
   const int before = merged.RowCount();
-  DecodeArchiveIntoGrid(merged, records, lang, fs);
+  DecodeArchiveIntoGrid(merged, records, names, lang, fs);
   GridData added(table.ColCount(), merged.RowCount() - before + 1);
   for (int row = before; row < merged.RowCount(); ++row) added.SetRow(row - before + 1, RowCells(merged, row));
   return added;
 }
 
-GridData AllRecordRows(int colCount, std::span<const ArchiveRecordBytes> records, int lang, const FormatSettings& fs) {
+GridData AllRecordRows(int colCount, std::span<const ArchiveRecordBytes> records, const MaterialNameTable& names,
+                       int lang, const FormatSettings& fs) {
   GridData read(colCount, 1);
-  if (!records.empty()) DecodeArchiveIntoGrid(read, records, lang, fs);
+  if (!records.empty()) DecodeArchiveIntoGrid(read, records, names, lang, fs);
   return read;
 }
 
@@ -81,10 +82,10 @@ void GroupRows(ReadReview& review, const FormatSettings& fs) {
 }  // namespace
 
 ReadReview ReviewRead(const GridData& table, std::span<const ArchiveRecordBytes> records, ReadAddition addition,
-                      int lang, const FormatSettings& fs) {
+                      const MaterialNameTable& names, int lang, const FormatSettings& fs) {
   ReadReview review;
-  review.rows = addition == ReadAddition::AllRecords ? AllRecordRows(table.ColCount(), records, lang, fs)
-                                                     : RowsTheMergeAdds(table, records, lang, fs);
+  review.rows = addition == ReadAddition::AllRecords ? AllRecordRows(table.ColCount(), records, names, lang, fs)
+                                                     : RowsTheMergeAdds(table, records, names, lang, fs);
   review.skipped = static_cast<int>(records.size()) - (review.rows.RowCount() - 1);
   GroupRows(review, fs);
   return review;

@@ -42,8 +42,9 @@ struct ReadReview {
   int skipped = 0;                      // records the read returned that are not added
 };
 
+// Material names come from `names`, as the merge takes them.
 ReadReview ReviewRead(const GridData& table, std::span<const ArchiveRecordBytes> records, ReadAddition addition,
-                      int lang, const FormatSettings& fs);
+                      const MaterialNameTable& names, int lang, const FormatSettings& fs);
 
 // Adds the rows of the groups whose `keep` entry is true, in their order, numbered on
 // from the table's last row as the merge numbers them; an empty table becomes exactly

@@ -24,8 +24,6 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 
 }  // namespace
 
-ScreenImageBytes ScreenImage{};
-
 bool ScreenPixel(std::span<const std::uint8_t, kScreenImageSize> image, int x, int y) {
   return ((image[static_cast<std::size_t>(kDisplayWidth * (y / 8) + x)] >> (y % 8)) & 1) != 0;
 }

@@ -1,8 +1,7 @@
 // The gauge's display image and the picture the program makes of it.
 //
-// ScreenImage is the 1,024-byte buffer the screen job fills (program-wide; the worker
-// writes it, the screenshot window reads it only after the job reported 100 %).
-// FramedScreenRaster turns an image into the 132 x 68 picture of the screenshot
+// The screen job hands the 1,024-byte image over into its DeviceState
+// (device/device_state.h). FramedScreenRaster turns an image into the 132 x 68 picture of the screenshot
 // window: a one-pixel frame, a one-pixel margin, the 128 x 64 dots. WriteBmp
 // stores such a picture as a Windows bitmap in two given colours. Pure functions;
 // any thread.
@@ -29,7 +28,6 @@ namespace rz47 {
 //   ...
 //   band 7 [byte 896]        ... [byte 1023]   ... bit 7 = row 63
 using ScreenImageBytes = std::array<std::uint8_t, kScreenImageSize>;
-extern ScreenImageBytes ScreenImage;
 
 constexpr int kDisplayWidth = 128;
 constexpr int kDisplayHeight = 64;

@@ -2,14 +2,13 @@
 
 #include <thread>
 
-#include "device/bmtread_usb.h"
-#include "device/link_state.h"
+#include "device/device_session.h"
 
 namespace rz47 {
 namespace {
 
-std::shared_ptr<BMTreadUSB>& Current() {
-  static std::shared_ptr<BMTreadUSB> current;
+std::shared_ptr<DeviceSession>& Current() {
+  static std::shared_ptr<DeviceSession> current;
   return current;
 }
 
@@ -20,19 +19,21 @@ bool SessionRunning() {
   return current != nullptr && current->Started() && !current->Finished();
 }
 
-std::shared_ptr<BMTreadUSB> CurrentSession() { return Current(); }
+std::shared_ptr<DeviceSession> CurrentSession() { return Current(); }
 
-bool StartSession(std::shared_ptr<BMTreadUSB> worker) {
+bool StartSession(std::shared_ptr<DeviceSession> worker) {
   if (worker == nullptr || SessionRunning()) return false;
   if (Current() != nullptr) Current()->WaitFor();
-  LinkCancel = 0;
+  worker->State().cancel = 0;
   Current() = std::move(worker);
   Current()->Start();
   return true;
 }
 
+bool SessionClosing() { return SessionRunning() && Current()->State().cancel.load() != 0; }
+
 void CancelSession() {
-  if (SessionRunning()) LinkCancel = 1;
+  if (SessionRunning()) Current()->State().cancel = 1;
 }
 
 void CancelAndJoinSessions(const std::function<void()>& whileWaiting) {

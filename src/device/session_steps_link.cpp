@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "device/allocation_failure.h"
-#include "device/bmtread_usb.h"
+#include "device/device_session.h"
 #include "device/link_state.h"
 #include "device/materials.h"
 #include "device/progress.h"
@@ -15,46 +15,46 @@
 
 namespace rz47 {
 
-void BMTreadUSB::Connect() {
+void DeviceSession::Connect() {
   if (Cancelled()) {
-    LinkStep = StepClose;
+    state_.step = StepClose;
     return;
   }
   DWORD count = 0;
   if (!DeviceCall(FT_CreateDeviceInfoList(&count))) {
-    LinkStatus = StatusNoDriver;
+    state_.status = StatusNoDriver;
     return;
   }
   if (count == 0) {
-    LinkStatus = StatusNoLink;
+    state_.status = StatusNoLink;
     return;
   }
   try {
     nodes_.assign(count, FT_DEVICE_LIST_INFO_NODE{});
   } catch (const std::bad_alloc&) {
-    ReportAllocationFailure(AllocationFailure::NodeList);
-    LinkStatus = StatusNoLink;
+    ReportAllocationFailure(AllocationFailure::NodeList, Lang);
+    state_.status = StatusNoLink;
     return;
   } catch (const std::length_error&) {
-    ReportAllocationFailure(AllocationFailure::NodeList);
-    LinkStatus = StatusNoLink;
+    ReportAllocationFailure(AllocationFailure::NodeList, Lang);
+    state_.status = StatusNoLink;
     return;
   }
   DWORD listed = count;
   if (!DeviceCall(FT_GetDeviceInfoList(nodes_.data(), &listed))) {
-    LinkStatus = StatusNoLink;
+    state_.status = StatusNoLink;
     return;
   }
   // Devices unplugged between the two calls shorten the list.
   const std::size_t valid = std::min<std::size_t>(listed, nodes_.size());
   const int index = ChooseGaugeNode(std::span(nodes_.data(), valid));
   if (index < 0) {
-    LinkStatus = StatusNoLink;
+    state_.status = StatusNoLink;
     return;
   }
   FT_HANDLE handle = nullptr;
   if (!DeviceCall(FT_Open(index, &handle))) {
-    LinkStatus = StatusNoLink;
+    state_.status = StatusNoLink;
     return;
   }
   handle_ = handle;
@@ -63,47 +63,43 @@ void BMTreadUSB::Connect() {
       !DeviceCall(FT_SetTimeouts(handle_, kLinkTimeoutMs, kLinkTimeoutMs))) {
     // Left open, the device would refuse every later open.
     CloseFailedConfiguration();
-    LinkStatus = StatusNoLink;
+    state_.status = StatusNoLink;
     return;
   }
-  LinkStatus = StatusOk;
-  switch (LinkJob) {
-    case JobReadArchive: LinkStep = NeedMaterials ? StepMaterialsRead : StepVersion; break;
-    case JobReadMaterials: LinkStep = StepMaterialsRead; break;
-    case JobWriteMaterials: LinkStep = StepMaterialsWrite; break;
-    default: LinkStep = StepScreen; break;
+  state_.status = StatusOk;
+  switch (state_.job) {
+    case JobReadArchive: state_.step = state_.needMaterials ? StepMaterialsRead : StepVersion; break;
+    case JobReadMaterials: state_.step = StepMaterialsRead; break;
+    case JobWriteMaterials: state_.step = StepMaterialsWrite; break;
+    default: state_.step = StepScreen; break;
   }
 }
 
-void BMTreadUSB::CloseFailedConfiguration() {
+void DeviceSession::CloseFailedConfiguration() {
   FT_Close(handle_);
   handle_ = nullptr;
 }
 
-void BMTreadUSB::ReadVersion() {
+void DeviceSession::ReadVersion() {
   if (!Purge()) return;
   std::array<std::uint8_t, kVersionSize> payload{};
-  switch (Transfer(Command::Version, 0, payload)) {
-    case TransferResult::Cancelled: LinkStep = StepClose; return;
-    case TransferResult::Failed: return;
-    case TransferResult::Ok: break;
-  }
+  if (!Transferred(Transfer(Command::Version, 0, payload))) return;
   // An outdated gauge is asked again and again; the message stays until cancelled.
   if (!FirmwareIsCurrent(FirmwareDateText(payload))) {
-    LinkStatus = StatusOldFirmware;
+    state_.status = StatusOldFirmware;
     return;
   }
-  LinkStatus = StatusOk;
+  state_.status = StatusOk;
   ProgressValue = kProgressVersionDone;
-  LinkStep = StepParams;
+  state_.step = StepParams;
   HandOver();
 }
 
-void BMTreadUSB::CloseLink() {
+void DeviceSession::CloseLink() {
   if (handle_ != nullptr) {
     const bool purged = DeviceCall(FT_Purge(handle_, kPurgeBoth));
     if (!purged || !DeviceCall(FT_Close(handle_))) {
-      LinkStatus = StatusNoLink;
+      state_.status = StatusNoLink;
       if (++closeFailures_ < kCloseAttempts) return;
       // Giving up: still let the backend free what it holds for this handle.
       if (!purged) FT_Close(handle_);
@@ -115,8 +111,8 @@ void BMTreadUSB::CloseLink() {
   const bool gaveUp = closeFailures_ >= kCloseAttempts;
   // The next session's first hand-over must not show this one's last failure (a
   // cancel while searching makes no device call that would clear it).
-  if (!gaveUp) LinkStatus = StatusOk;
-  if (LinkCancel.exchange(0) != 0) {
+  if (!gaveUp) state_.status = StatusOk;
+  if (state_.cancel.exchange(0) != 0) {
     archiveRecords_.clear();
     Synchronize([this] {
       if (CaptionForm != nullptr) CaptionForm->CloseForm();
@@ -125,19 +121,19 @@ void BMTreadUSB::CloseLink() {
     Deliver();
   }
   if (gaveUp) {
-    LinkStatus = StatusNoLink;
+    state_.status = StatusNoLink;
     HandOver();
   }
   Terminate();
 }
 
-void BMTreadUSB::Deliver() {
-  switch (LinkJob) {
+void DeviceSession::Deliver() {
+  switch (state_.job) {
     case JobReadArchive:
-      NeedMaterials = 0;
+      state_.needMaterials = 0;
       Synchronize([this] {
         if (ArchiveDelivered) ArchiveDelivered(archiveRecords_);
-        if (TargetGrid != nullptr) DecodeArchiveIntoGrid(*TargetGrid, archiveRecords_, LangIndex);
+        if (TargetGrid != nullptr) DecodeArchiveIntoGrid(*TargetGrid, archiveRecords_, state_.materialNames, Lang, options_.formatSettings);
         if (CaptionForm != nullptr) CaptionForm->CloseForm();
       });
       archiveRecords_.clear();
@@ -153,13 +149,13 @@ void BMTreadUSB::Deliver() {
   }
 }
 
-void BMTreadUSB::DeliverMaterials() {
+void DeviceSession::DeliverMaterials() {
   Synchronize([this] {
     if (TargetGrid == nullptr) return;
     for (int j = 0; j < kGaugeMaterialCount; ++j) {
-      const MaterialRecord& record = MaterialRecords[j];
+      const MaterialRecord& record = state_.materialRecords[j];
       TargetGrid->SetCell(0, j + 1, std::to_string(MaterialNumber(record)));
-      TargetGrid->SetCell(1, j + 1, *MaterialName(j, LangIndex));
+      TargetGrid->SetCell(1, j + 1, *MaterialName(state_.materialNames, j, Lang));
       TargetGrid->SetCell(2, j + 1, std::to_string(MaterialSpeed(record)));
     }
   });

@@ -2,7 +2,7 @@
 // MaterialsWrite (13 records rebuilt from the materials grid and sent).
 #include <string>
 
-#include "device/bmtread_usb.h"
+#include "device/device_session.h"
 #include "device/link_state.h"
 #include "device/materials.h"
 #include "device/progress.h"
@@ -14,44 +14,43 @@
 
 namespace rz47 {
 
-void BMTreadUSB::ReadMaterials() {
+void DeviceSession::ReadMaterials() {
   if (!Purge()) return;
-  const bool archiveJob = LinkJob == JobReadArchive;
+  const bool archiveJob = state_.job == JobReadArchive;
   for (int j = 0; j < kGaugeMaterialCount; ++j) {
     MaterialRecord record{};
     Frame answer{};
-    switch (Transfer(Command::MaterialRead, static_cast<std::uint16_t>(j), record, &answer)) {
-      case TransferResult::Cancelled: LinkStep = StepClose; return;
-      case TransferResult::Failed: return;  // the step runs again from material 0
-      case TransferResult::Ok: break;
-    }
+    // A failure runs the step again from material 0.
+    if (!Transferred(Transfer(Command::MaterialRead, static_cast<std::uint16_t>(j), record, &answer))) return;
     if (!CheckBlock(record) || AnswerIndex(answer) != j) {
       ShowCrcError();
-      LinkStatus = StatusBadData;
+      state_.status = StatusBadData;
       return;
     }
-    MaterialRecords[j] = record;
+    state_.materialRecords[j] = record;
     Report(MaterialReadProgress(archiveJob, j));
   }
-  for (int j = 0; j < kGaugeMaterialCount; ++j) {
-    std::span<const std::uint8_t, kMaterialRecordSize> bytes(MaterialRecords[j]);
-    MaterialNames[j][0] = ReadNameField(bytes.subspan<kRussianNameOffset, kNameFieldSize>());
-    MaterialNames[j][1] = ReadNameField(bytes.subspan<kEnglishNameOffset, kNameFieldSize>());
-  }
-  Report(archiveJob ? kProgressMaterialsReadDoneInArchiveJob : kProgressComplete);
-  LinkStep = archiveJob ? StepVersion : StepClose;
+  // The names are taken over inside the hand-over: the UI thread reads them at any time.
+  ProgressValue = archiveJob ? kProgressMaterialsReadDoneInArchiveJob : kProgressComplete;
+  Synchronize([this] {
+    for (int j = 0; j < kGaugeMaterialCount; ++j) {
+      std::span<const std::uint8_t, kMaterialRecordSize> bytes(state_.materialRecords[j]);
+      state_.materialNames[j][0] = ReadNameField(bytes.subspan<kRussianNameOffset, kNameFieldSize>());
+      state_.materialNames[j][1] = ReadNameField(bytes.subspan<kEnglishNameOffset, kNameFieldSize>());
+    }
+    SyncProgress();
+  });
+  state_.step = archiveJob ? StepVersion : StepClose;
 }
 
-void BMTreadUSB::WriteMaterials() {
+void DeviceSession::WriteMaterials() {
   if (!Purge()) return;
   // Built on a copy: a write stopped by a bad cell leaves the kept records as received.
-  auto records = MaterialRecords;
+  auto records = state_.materialRecords;
   for (int j = 0; j < kGaugeMaterialCount; ++j) {
     std::string name;
     std::string speedText;
-    int lang = 0;
     Synchronize([&] {
-      lang = LangIndex;
       if (TargetGrid != nullptr) {
         name = TargetGrid->CellString(1, j + 1);
         speedText = TargetGrid->CellString(2, j + 1);
@@ -61,30 +60,37 @@ void BMTreadUSB::WriteMaterials() {
     const auto speed = ParseMaterialSpeed(speedText);
     if (!speed) {
       // The gauge keeps 16 bits: a speed it cannot hold is refused before anything is sent.
-      ShowMessageBox(Text(texts::kBadSpeedRow) + std::to_string(j + 1) + Text(texts::kBadSpeedRest),
-                     Text(texts::kWarningCaption), kMbStopOk);
+      ShowMessageBox(Text(texts::kBadSpeedRow, Lang) + std::to_string(j + 1) + Text(texts::kBadSpeedRest, Lang),
+                     Text(texts::kWarningCaption, Lang), kMbStopOk, Lang);
       // The close step's hand-over shows this instead of "Готово".
-      LinkStatus = StatusWriteRefused;
-      LinkStep = StepClose;
+      state_.status = StatusWriteRefused;
+      state_.step = StepClose;
       return;
     }
-    const std::string& russian = lang == 0 ? name : MaterialNames[j][0];
-    const std::string& english = lang != 0 ? name : MaterialNames[j][1];
+    const std::string& russian = Lang == 0 ? name : state_.materialNames[j][0];
+    const std::string& english = Lang != 0 ? name : state_.materialNames[j][1];
     RebuildMaterialRecord(records[j], russian, english, *speed);
     Report(MaterialBuildProgress(j));
   }
-  MaterialRecords = records;
+  state_.materialRecords = records;
   for (int j = 0; j < kGaugeMaterialCount; ++j) {
     // Any failure ends the write: the gauge keeps the materials sent so far.
-    if (Transfer(Command::MaterialWrite, static_cast<std::uint16_t>(j), {}, nullptr, MaterialRecords[j]) !=
-        TransferResult::Ok) {
-      LinkStep = StepClose;
+    Frame answer{};
+    if (!Transferred(Transfer(Command::MaterialWrite, static_cast<std::uint16_t>(j), {}, &answer,
+                              state_.materialRecords[j]))) {
+      state_.step = StepClose;
+      return;
+    }
+    // A write answered for another record means the gauge lost track: give up.
+    if (AnswerIndex(answer) != j) {
+      state_.status = StatusNoLink;
+      state_.step = StepClose;
       return;
     }
     Report(MaterialWriteProgress(j));
   }
   jobCompleted_ = true;
-  LinkStep = StepClose;
+  state_.step = StepClose;
 }
 
 }  // namespace rz47

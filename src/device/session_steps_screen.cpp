@@ -1,26 +1,23 @@
 // The screen job's step: the 1,024-byte display image, unchecked.
-#include "device/bmtread_usb.h"
-#include "device/link_state.h"
+#include "device/device_session.h"
 #include "device/progress.h"
+#include "platform/synchronize.h"
 
 namespace rz47 {
 
-void BMTreadUSB::ReadScreen() {
+void DeviceSession::ReadScreen() {
   if (!Purge()) return;
   Report(kProgressScreenStart);
-  // The image goes straight into the target buffer; 100 % tells its reader that it
-  // is complete, so nothing reads it while a retry overwrites it.
-  std::array<std::uint8_t, kScreenImageSize> scratch{};
-  std::span<std::uint8_t> image = ImageBuffer != nullptr ? std::span(ImageBuffer, kScreenImageSize)
-                                                         : std::span<std::uint8_t>(scratch);
-  switch (Transfer(Command::Screen, 0, image)) {
-    case TransferResult::Cancelled: LinkStep = StepClose; return;
-    case TransferResult::Failed: return;
-    case TransferResult::Ok: break;
-  }
-  Report(kProgressComplete);
+  ScreenImageBytes image{};
+  if (!Transferred(Transfer(Command::Screen, 0, image))) return;
+  // Only a complete picture is handed over, together with the 100 % that says so.
+  ProgressValue = kProgressComplete;
+  Synchronize([this, &image] {
+    state_.screenImage = image;
+    SyncProgress();
+  });
   jobCompleted_ = true;
-  LinkStep = StepClose;
+  state_.step = StepClose;
 }
 
 }  // namespace rz47

@@ -81,7 +81,8 @@ bool TypedCharacter(const QKeyEvent& event, char& key) {
 
 }  // namespace
 
-MaterialsGridView::MaterialsGridView(QWidget* parent) : QTableView(parent) {
+MaterialsGridView::MaterialsGridView(const MaterialNameTable& names, QWidget* parent)
+    : QTableView(parent), names_(names) {
   setHorizontalHeader(new GridHeaderView(Qt::Horizontal, this));
   setVerticalHeader(new GridHeaderView(Qt::Vertical, this));
   delegate_ = new MaterialsCellDelegate(this);
@@ -128,7 +129,7 @@ int MaterialsGridView::ColumnWidth(int col) const {
   }
   // Names the gauge's table may bring in either language, and the widest speed.
   if (col == kMaterialNameCol) {
-    for (const auto& names : MaterialNames) {
+    for (const auto& names : names_) {
       for (const std::string& name : names) texts << ToQString(name);
     }
   }

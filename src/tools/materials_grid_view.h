@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "device/materials.h"
 #include "tools/materials_input.h"
 
 class QLineEdit;
@@ -31,7 +32,9 @@ class MaterialsGridView : public QTableView {
   using KeyPressHandler = std::function<void(char& key, GridCursor& cursor)>;
   using EditTextHandler = std::function<void(int col, int row, const std::string& text)>;
 
-  explicit MaterialsGridView(QWidget* parent = nullptr);
+  // The Name column is wide enough for every name of `names` (the program's material
+  // name table, which must outlive the view).
+  explicit MaterialsGridView(const MaterialNameTable& names, QWidget* parent = nullptr);
 
   void SetGridModel(GridModel* model);
   GridModel* Model() const { return model_; }
@@ -67,6 +70,7 @@ class MaterialsGridView : public QTableView {
   int ColumnWidth(int col) const;
 
   GridModel* model_ = nullptr;
+  const MaterialNameTable& names_;
   MaterialsCellDelegate* delegate_ = nullptr;
   QWidget* corner_ = nullptr;
   KeyPressHandler keyPress_;

@@ -1,5 +1,6 @@
 #include "tools/materials_window.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -7,8 +8,9 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "device/bmtread_usb.h"
+#include "device/device_state.h"
 #include "device/link_state.h"
+#include "device/session_launch.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1251.h"
 #include "platform/message_box.h"
@@ -16,7 +18,6 @@
 #include "platform/qt/qt_text.h"
 #include "table/qt/grid_model.h"
 #include "tools/materials_grid_view.h"
-#include "tools/tool_session.h"
 #include "tools/tool_texts.h"
 #include "tools/tool_widgets.h"
 
@@ -28,17 +29,22 @@ constexpr int kClientWidth = 308;
 // How often the window looks whether its worker has ended.
 constexpr int kJobWatchMs = 50;
 
+// While a closed window's worker still closes the device, its hand-overs must run.
+void ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
+
 }  // namespace
 
-MaterialsWindow::MaterialsWindow(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+MaterialsWindow::MaterialsWindow(DeviceState& device, int lang, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      device_(device),
+      lang_(lang) {
   setObjectName(QStringLiteral("materialsWindow"));
   setFont(FormFont(14));
   setSizeGripEnabled(true);
 
   model_ = new GridModel(grid_, this);
   model_->SetEditable(true);
-  materialsGrid = new MaterialsGridView(this);
+  materialsGrid = new MaterialsGridView(device_.materialNames, this);
   materialsGrid->setObjectName(QStringLiteral("materialsGrid"));
   materialsGrid->SetGridModel(model_);
   materialsGrid->SetKeyPressHandler([this](char& key, GridCursor& cursor) { MaterialsGridKeyPress(key, cursor); });
@@ -83,23 +89,23 @@ MaterialsWindow::MaterialsWindow(QWidget* parent)
 
 MaterialsWindow::~MaterialsWindow() {
   // The worker refers to this window's controls until it has ended.
-  CancelAndWaitForToolJob(worker_);
+  CancelAndWaitForJob(worker_, ProcessEvents);
   // The view and its model go before the grid data they read.
   delete materialsGrid;
   delete model_;
 }
 
 void MaterialsWindow::FormCreate() {
-  setWindowTitle(QText(texts::kMaterialsCaption));
+  setWindowTitle(QText(texts::kMaterialsCaption, lang_));
   grid_.SetRowCount(kMaterialsRowCount);
   gauge->setVisible(true);
-  grid_.SetCell(kMaterialNumberCol, 0, Text(TextPair{"№", "№"}));
-  grid_.SetCell(kMaterialNameCol, 0, Text(texts::kMaterialHeading));
-  grid_.SetCell(kMaterialSpeedCol, 0, Text(texts::kSpeedHeading));
-  writeToGaugeButton->setText(QText(texts::kLoadIntoDevice));
-  saveToFileButton->setText(QText(texts::kSaveMaterialsToFile));
-  loadFromFileButton->setText(QText(texts::kLoadMaterialsFromFile));
-  materialsFileDialog->setNameFilter(QText(texts::kMaterialsFilter));
+  grid_.SetCell(kMaterialNumberCol, 0, Text(TextPair{"№", "№"}, lang_));
+  grid_.SetCell(kMaterialNameCol, 0, Text(texts::kMaterialHeading, lang_));
+  grid_.SetCell(kMaterialSpeedCol, 0, Text(texts::kSpeedHeading, lang_));
+  writeToGaugeButton->setText(QText(texts::kLoadIntoDevice, lang_));
+  saveToFileButton->setText(QText(texts::kSaveMaterialsToFile, lang_));
+  loadFromFileButton->setText(QText(texts::kLoadMaterialsFromFile, lang_));
+  materialsFileDialog->setNameFilter(QText(texts::kMaterialsFilter, lang_));
 }
 
 int MaterialsWindow::StripHeight() const {
@@ -140,7 +146,7 @@ void MaterialsWindow::resizeEvent(QResizeEvent* event) {
   loadFromFileButton->setGeometry(Scaled(1) + half, fileRow, w - Scaled(3) - half, buttonHeight);
 }
 
-void MaterialsWindow::MaterialsGridKeyPress(char& key, GridCursor& cursor) { key = MaterialsKeyPress(key, cursor); }
+void MaterialsWindow::MaterialsGridKeyPress(char& key, GridCursor& cursor) { key = MaterialsKeyPress(key, cursor, lang_); }
 
 void MaterialsWindow::MaterialsGridSetEditText(int col, int row, const std::string& value) {
   if (LengthGuardTriggers(col, value)) materialsGrid->WriteCell(col, row, value);
@@ -148,7 +154,7 @@ void MaterialsWindow::MaterialsGridSetEditText(int col, int row, const std::stri
 
 bool MaterialsWindow::StartRead() {
   if (!StartJob(JobReadMaterials)) return false;
-  NeedMaterials = 0;
+  device_.needMaterials = 0;
   // The rows are filled when the read ends; edits made before would be lost.
   materialsGrid->SetEditable(false);
   return true;
@@ -157,14 +163,14 @@ bool MaterialsWindow::StartRead() {
 void MaterialsWindow::WriteToGaugeClick() {
   if (JobRunning() || !StartJob(JobWriteMaterials)) return;
   // The next archive read takes the names back from the gauge.
-  NeedMaterials = 1;
+  device_.needMaterials = 1;
   gauge->setVisible(true);
 }
 
 void MaterialsWindow::ConfirmAndWrite() {
   if (JobRunning()) return;
-  const std::string question = MaterialsWriteQuestion(gaugeMaterials_, GridMaterials());
-  if (ShowMessageBox(question, Text(texts::kMaterialsCaption), kMbYesNoQuestion) != kIdYes) return;
+  const std::string question = MaterialsWriteQuestion(gaugeMaterials_, GridMaterials(), lang_);
+  if (ShowMessageBox(question, Text(texts::kMaterialsCaption, lang_), kMbYesNoQuestion, lang_) != kIdYes) return;
   WriteToGaugeClick();
 }
 
@@ -180,23 +186,23 @@ MaterialTable MaterialsWindow::GridMaterials() const {
 bool MaterialsWindow::SaveToFile(const std::string& path) {
   std::array<std::string, kGaugeMaterialCount> numbers;
   for (int j = 0; j < kGaugeMaterialCount; ++j) numbers[j] = grid_.CellString(kMaterialNumberCol, kFirstMaterialRow + j);
-  const FileResult saved = WriteFileAtomically(path, FormatMaterialsFile(GridMaterials(), numbers));
+  const FileResult saved = WriteFileAtomically(path, FormatMaterialsFile(GridMaterials(), numbers, lang_), lang_);
   if (!saved) {
-    ShowMessageBox(Text(texts::kCannotWrite) + Utf8ToCp1251(path) + "\n" + Utf8ToCp1251(saved.message),
-                   Text(texts::kWarningCaption), kMbStopOk);
+    ShowMessageBox(Text(texts::kCannotWrite, lang_) + Utf8ToCp1251(path) + "\n" + Utf8ToCp1251(saved.message),
+                   Text(texts::kWarningCaption, lang_), kMbStopOk, lang_);
   }
   return saved.ok;
 }
 
 bool MaterialsWindow::LoadFromFile(const std::string& path) {
   std::string contents;
-  if (const FileResult read = ReadWholeFile(path, contents); !read) {
-    ShowMessageBox(Utf8ToCp1251(read.message), Text(texts::kWarningCaption), kMbStopOk);
+  if (const FileResult read = ReadWholeFile(path, contents, lang_); !read) {
+    ShowMessageBox(Utf8ToCp1251(read.message), Text(texts::kWarningCaption, lang_), kMbStopOk, lang_);
     return false;
   }
-  const auto parsed = ParseMaterialsFile(contents);
+  const auto parsed = ParseMaterialsFile(contents, lang_);
   if (const auto* error = std::get_if<MaterialsFileError>(&parsed)) {
-    ShowMessageBox(error->message, Text(texts::kWarningCaption), kMbStopOk);
+    ShowMessageBox(error->message, Text(texts::kWarningCaption, lang_), kMbStopOk, lang_);
     return false;
   }
   const MaterialTable& table = std::get<MaterialTable>(parsed);
@@ -227,10 +233,14 @@ void MaterialsWindow::SetButtonsEnabled(bool enabled) {
   loadFromFileButton->setEnabled(enabled);
 }
 
-bool MaterialsWindow::StartJob(std::uint8_t job) {
+bool MaterialsWindow::StartJob(LinkJobCode job) {
   // The gauge starts from 0, so the progress of an earlier job is not taken for this one's.
   gauge->setValue(0);
-  worker_ = StartToolJob(job, {gauge, statusLabel, &grid_, nullptr});
+  JobLaunch launch;
+  launch.targets = {.gauge = gauge, .statusLabel = statusLabel, .grid = &grid_};
+  launch.lang = lang_;
+  launch.whileWaiting = ProcessEvents;
+  worker_ = StartDeviceJob(device_, job, std::move(launch));
   if (worker_ == nullptr) return false;
   job_ = job;
   SetButtonsEnabled(false);
@@ -245,7 +255,7 @@ void MaterialsWindow::WatchJob() {
   jobWatch_->stop();
   // The worker has ended: its status and the grid are the UI thread's again. What a
   // good read found, or a good write left, is what the gauge holds now.
-  if (LinkStatus == StatusOk) gaugeMaterials_ = GridMaterials();
+  if (device_.status == StatusOk) gaugeMaterials_ = GridMaterials();
   materialsGrid->SetEditable(true);
   SetButtonsEnabled(true);
   emit JobEnded();
@@ -255,7 +265,7 @@ void MaterialsWindow::done(int result) {
   // A read or a write still waiting for the gauge is abandoned with the window; a
   // write that already sends records finishes, so the gauge never keeps half a table.
   const bool sending = job_ == JobWriteMaterials && gauge->value() > 0;
-  if (JobRunning() && !sending) CancelToolJob(worker_);
+  if (JobRunning() && !sending) CancelJob(worker_);
   QDialog::done(result);
 }
 

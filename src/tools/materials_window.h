@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "device/link_state.h"
 #include "device/materials_file.h"
 #include "table/grid_data.h"
 #include "tools/materials_input.h"
@@ -26,7 +27,8 @@ class QTimer;
 
 namespace rz47 {
 
-class BMTreadUSB;
+class DeviceSession;
+struct DeviceState;
 class GridModel;
 class MaterialsGridView;
 class StatusLabel;
@@ -35,7 +37,10 @@ class ToolGauge;
 class MaterialsWindow : public QDialog {
   Q_OBJECT
  public:
-  explicit MaterialsWindow(QWidget* parent = nullptr);
+  // Texts, boxes, files and jobs in language `lang` (the window is modal: the
+  // language cannot change while it is open); the jobs run on `device`, the
+  // program's device state, which must outlive the window.
+  MaterialsWindow(DeviceState& device, int lang, QWidget* parent = nullptr);
   ~MaterialsWindow() override;
 
   GridData& Grid() { return grid_; }
@@ -82,7 +87,7 @@ class MaterialsWindow : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  bool StartJob(std::uint8_t job);
+  bool StartJob(LinkJobCode job);
   int StripHeight() const;
   QSize ContentSize() const;
   void WatchJob();
@@ -91,12 +96,14 @@ class MaterialsWindow : public QDialog {
 
   GridData grid_{kMaterialsColCount, kMaterialsRowCount};
   GridModel* model_ = nullptr;
-  std::shared_ptr<BMTreadUSB> worker_;
+  std::shared_ptr<DeviceSession> worker_;
   std::uint8_t job_ = 0;
   // The table as last read from the gauge or written to it; empty names and speeds
   // before the first read.
   MaterialTable gaugeMaterials_;
   QTimer* jobWatch_ = nullptr;
+  DeviceState& device_;
+  const int lang_;
 };
 
 }  // namespace rz47

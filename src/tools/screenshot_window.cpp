@@ -1,6 +1,7 @@
 #include "tools/screenshot_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
@@ -10,13 +11,13 @@
 #include <QSaveFile>
 #include <QTimer>
 
-#include "device/bmtread_usb.h"
+#include "device/device_state.h"
 #include "device/link_state.h"
+#include "device/session_launch.h"
 #include "platform/message_box.h"
 #include "platform/qt/form_metrics.h"
 #include "platform/qt/qt_text.h"
 #include "tools/color_box.h"
-#include "tools/tool_session.h"
 #include "tools/tool_texts.h"
 #include "tools/tool_widgets.h"
 
@@ -29,6 +30,9 @@ constexpr int kClientWidth = 423;
 constexpr int kClientHeight = 362;
 constexpr int kReadPollMs = 500;
 constexpr int kJobWatchMs = 50;
+
+// While a closed window's worker still closes the device, its hand-overs must run.
+void ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
 
 RgbColor ToRgb(const QColor& color) {
   return {static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
@@ -55,8 +59,10 @@ QImage DrawScreenPicture(const ScreenRaster& raster, const QColor& ink, const QC
   return image;
 }
 
-ScreenshotWindow::ScreenshotWindow(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+ScreenshotWindow::ScreenshotWindow(DeviceState& device, int lang, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      device_(device),
+      lang_(lang) {
   setObjectName(QStringLiteral("screenshotWindow"));
   setFont(FormFont(14));
   setFixedSize(Scaled(kClientWidth), Scaled(kClientHeight));
@@ -106,20 +112,22 @@ ScreenshotWindow::ScreenshotWindow(QWidget* parent)
 
 ScreenshotWindow::~ScreenshotWindow() {
   // The worker refers to this window's controls until it has ended.
-  CancelAndWaitForToolJob(worker_);
+  CancelAndWaitForJob(worker_, ProcessEvents);
 }
 
 void ScreenshotWindow::FormCreate() {
   picture_ = QImage(kRasterWidth, kRasterHeight, QImage::Format_RGB32);
   picture_.fill(Qt::white);
   pictureView->setPixmap(QPixmap::fromImage(picture_));
-  setWindowTitle(QText(texts::kScreenshotCaption));
-  pictureDialog->setWindowTitle(QText(texts::kSaveBitmapTitle));
-  updateButton->setText(QText(texts::kScreenshotUpdate));
-  saveToBmpBox->setText(QText(texts::kSaveToBmp));
-  saveToClipboardBox->setText(QText(texts::kSaveToClipboard));
-  inkLabel->setText(QText(texts::kPenColour));
-  paperLabel->setText(QText(texts::kBackgroundColour));
+  setWindowTitle(QText(texts::kScreenshotCaption, lang_));
+  pictureDialog->setWindowTitle(QText(texts::kSaveBitmapTitle, lang_));
+  updateButton->setText(QText(texts::kScreenshotUpdate, lang_));
+  saveToBmpBox->setText(QText(texts::kSaveToBmp, lang_));
+  saveToClipboardBox->setText(QText(texts::kSaveToClipboard, lang_));
+  inkLabel->setText(QText(texts::kPenColour, lang_));
+  paperLabel->setText(QText(texts::kBackgroundColour, lang_));
+  inkColourBox->SetLang(lang_);
+  paperColourBox->SetLang(lang_);
   inkLabel->adjustSize();
   paperLabel->adjustSize();
 }
@@ -129,7 +137,11 @@ bool ScreenshotWindow::JobRunning() const { return rz47::JobRunning(worker_); }
 void ScreenshotWindow::UpdateClick() {
   if (readWatchTimer->isActive()) return;  // a read of this window is still on its way
   gauge->setValue(0);
-  worker_ = StartToolJob(JobReadScreen, {gauge, statusLabel, nullptr, ScreenImage.data()});
+  JobLaunch launch;
+  launch.targets = {.gauge = gauge, .statusLabel = statusLabel};
+  launch.lang = lang_;
+  launch.whileWaiting = ProcessEvents;
+  worker_ = StartDeviceJob(device_, JobReadScreen, std::move(launch));
   if (worker_ == nullptr) return;
   jobWatch_->start();
   readWatchTimer->start();
@@ -139,7 +151,8 @@ void ScreenshotWindow::UpdateClick() {
 
 void ScreenshotWindow::ReadWatchTick() {
   if (gauge->value() != 100) return;
-  const ScreenRaster raster = FramedScreenRaster(ScreenImage);
+  // The image came with the 100 %, in the same hand-over.
+  const ScreenRaster raster = FramedScreenRaster(device_.screenImage);
   // The colours count as they are now; a later choice waits for the next read.
   const QColor ink = inkColourBox->Selected();
   const QColor paper = paperColourBox->Selected();
@@ -164,8 +177,8 @@ void ScreenshotWindow::SaveBitmap(const ScreenRaster& raster, const QColor& ink,
                            static_cast<qint64>(bytes.size()) &&
                        file.commit();
   if (!written) {
-    ShowMessageBox(Text(texts::kCannotWrite) + FromQString(pictureFileName_), Text(texts::kWarningCaption),
-                   kMbStopOk);
+    ShowMessageBox(Text(texts::kCannotWrite, lang_) + FromQString(pictureFileName_), Text(texts::kWarningCaption, lang_),
+                   kMbStopOk, lang_);
   }
 }
 
@@ -174,7 +187,7 @@ void ScreenshotWindow::CopyToClipboard() {
   clipboard->setImage(picture_);
   const QMimeData* data = clipboard->mimeData();
   if (data == nullptr || !data->hasImage()) {
-    ShowMessageBox(Text(texts::kClipboardNotSet), Text(texts::kWarningCaption), kMbStopOk);
+    ShowMessageBox(Text(texts::kClipboardNotSet, lang_), Text(texts::kWarningCaption, lang_), kMbStopOk, lang_);
   }
 }
 
@@ -197,12 +210,12 @@ void ScreenshotWindow::done(int result) {
     if (gauge->value() == 100) {
       ReadWatchTick();  // the read has ended; the picture is taken as the next tick would
     } else {
-      CancelToolJob(worker_);
+      CancelJob(worker_);
       readWatchTimer->stop();
       gauge->setVisible(false);
       updateButton->setEnabled(true);
       QDialog::done(result);
-      ShowMessageBox(Text(texts::kScreenshotNotRead), Text(texts::kWarningCaption), kMbStopOk);
+      ShowMessageBox(Text(texts::kScreenshotNotRead, lang_), Text(texts::kWarningCaption, lang_), kMbStopOk, lang_);
       return;
     }
   }

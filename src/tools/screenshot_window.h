@@ -25,7 +25,8 @@ class QTimer;
 
 namespace rz47 {
 
-class BMTreadUSB;
+class DeviceSession;
+struct DeviceState;
 class ColorBox;
 class StatusLabel;
 class ToolGauge;
@@ -36,7 +37,10 @@ QImage DrawScreenPicture(const ScreenRaster& raster, const QColor& ink, const QC
 class ScreenshotWindow : public QDialog {
   Q_OBJECT
  public:
-  explicit ScreenshotWindow(QWidget* parent = nullptr);
+  // Texts, boxes and the job in language `lang` (the window is modal: the language
+  // cannot change while it is open); the job runs on `device`, the program's device
+  // state, which must outlive the window.
+  ScreenshotWindow(DeviceState& device, int lang, QWidget* parent = nullptr);
   ~ScreenshotWindow() override;
 
   // The 132 x 68 picture of the last read (blank before the first).
@@ -78,8 +82,10 @@ class ScreenshotWindow : public QDialog {
 
   QImage picture_;
   QString pictureFileName_;
-  std::shared_ptr<BMTreadUSB> worker_;
+  std::shared_ptr<DeviceSession> worker_;
   QTimer* jobWatch_ = nullptr;
+  DeviceState& device_;
+  const int lang_;
 };
 
 }  // namespace rz47

@@ -12,7 +12,8 @@
 
 #include "app/main_window.h"
 #include "app/message_boxes.h"
-#include "device/bmtread_usb.h"
+#include "device/device_session.h"
+#include "device/device_state.h"
 #include "device/forms/progress_window.h"
 #include "device/forms/form_targets.h"
 #include "device/link_state.h"
@@ -26,7 +27,6 @@
 #include "platform/text_pair.h"
 #include "sim/gauge_model.h"
 #include "sim/simulated_backend.h"
-#include "table/archive_count.h"
 
 namespace rz47 {
 
@@ -80,15 +80,11 @@ class DeviceReadTest : public QObject {
 
   void init() {
     previousBackend_ = CurrentLinkBackend();
-    LangIndex = 0;
-    NeedMaterials = 1;
-    MaterialNames = DefaultMaterialNames();
   }
 
   void cleanup() {
     FinishSession();
     SetLinkBackend(previousBackend_);
-    LangIndex = 0;
   }
 
   void readFillsTheTableThenTheWindowCloses() {
@@ -106,8 +102,8 @@ class DeviceReadTest : public QObject {
     QCOMPARE(seen.form->statusLabel->text(), QStringLiteral("Готово"));
     QVERIFY(seen.form->gauge->isHidden());
     QCOMPARE(form.Grid().RowCount(), 301);
-    QCOMPARE(ArchiveCount, 300u);
-    QCOMPARE(NeedMaterials.load(), 0);
+    QCOMPARE(form.Grid().ArchiveRecordCount(), 300u);
+    QCOMPARE(form.Device().needMaterials.load(), 0);
     QVERIFY(!form.Document().modified);
     QCOMPARE(form.Grid().CellString(0, 300), std::string("300"));
     // The same archive again appends nothing.
@@ -147,10 +143,10 @@ class DeviceReadTest : public QObject {
     QCOMPARE(seen.button, QStringLiteral("Отмена"));
     QCOMPARE(seen.progress, 0);
     QVERIFY(!seen.form->isVisible());
-    QCOMPARE(LinkCancel.load(), 0);
+    QCOMPARE(form.Device().cancel.load(), 0);
     QCOMPARE(form.Grid().RowCount(), 9);
     QCOMPARE(gauge->CountCalls("Open"), 0);
-    QCOMPARE(NeedMaterials.load(), 1);
+    QCOMPARE(form.Device().needMaterials.load(), 1);
   }
 
   // Closed while no gauge answers, the window stops the search: a hidden search would
@@ -175,7 +171,7 @@ class DeviceReadTest : public QObject {
     });
     form.ReadFromDeviceClick();  // returns once the window is closed
     QTRY_VERIFY_WITH_TIMEOUT(!SessionRunning(), 10000);
-    QCOMPARE(LinkCancel.load(), 0);
+    QCOMPARE(form.Device().cancel.load(), 0);
     QCOMPARE(gauge->CountCalls("Open"), 0);
     // The device is free again: a new read opens its window instead of a busy box.
     QStringList boxes;
@@ -207,8 +203,8 @@ class DeviceReadTest : public QObject {
       }
     };
     SetLinkBackend(gauge);
-    NeedMaterials = 0;  // so "Data Read" names the archive step
     MainWindow form;
+    form.Device().needMaterials = 0;  // so "Data Read" names the archive step
     auto watcher = Watch([&](ProgressWindow& f) {
       if (f.windowTitle() != QStringLiteral("Чтение данных")) return false;
       f.close();
@@ -220,20 +216,30 @@ class DeviceReadTest : public QObject {
     FinishSession();
     QCOMPARE(form.Grid().RowCount(), 4);
     QCOMPARE(form.Grid().CellString(1, 3), std::string("09:05:02"));
-    QCOMPARE(LinkCancel.load(), 0);
+    QCOMPARE(form.Device().cancel.load(), 0);
   }
 
   void secondReadIsRefusedWhileAWorkerRuns() {
     auto gauge = std::make_shared<test::FakeGauge>();
-    gauge->descriptions.clear();
+    gauge->archive = {test::MakeArchiveRecord({})};
+    std::atomic<bool> release{false};
+    gauge->onCall = [&](const test::LinkCall& call) {
+      // The read waits at its first record until the second click has been refused.
+      if (call.command == 0x03) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    };
     SetLinkBackend(gauge);
     MainWindow form;
+    form.Device().needMaterials = 0;
     auto watcher = Watch([&](ProgressWindow& f) {
-      f.close();  // the close box: the worker keeps searching
+      if (f.windowTitle() != QStringLiteral("Чтение данных")) return false;
+      f.close();  // the close box once the gauge answers: the read goes on
       return true;
     });
     form.ReadFromDeviceClick();
     QVERIFY(SessionRunning());
+    QCOMPARE(form.Device().cancel.load(), 0);
     std::vector<MessageBoxRecord> boxes;
     SetMessageBoxAnswerer([&](const MessageBoxRecord& r) {
       boxes.push_back(r);
@@ -244,14 +250,46 @@ class DeviceReadTest : public QObject {
     QCOMPARE(boxes.size(), std::size_t{1});
     QCOMPARE(boxes[0].text, QStringLiteral("Прибор занят другой операцией"));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    CancelSession();
+    release = true;
+    FinishSession();
+    QCOMPARE(form.Grid().RowCount(), 2);  // the first read went on to its end
+  }
+
+  // A read whose window was closed while it searched is only closing the device: the
+  // next read waits for it and starts, as the tool windows' jobs do.
+  void readAfterAClosedSearchWaitsForItsEnd() {
+    auto gauge = std::make_shared<test::FakeGauge>();
+    gauge->descriptions.clear();
+    SetLinkBackend(gauge);
+    MainWindow form;
+    auto closer = Watch([&](ProgressWindow& f) {
+      f.close();  // the close box while searching: the search stops
+      return true;
+    });
+    form.ReadFromDeviceClick();
+    std::vector<MessageBoxRecord> boxes;
+    SetMessageBoxAnswerer([&](const MessageBoxRecord& r) {
+      boxes.push_back(r);
+      return 1;
+    });
+    bool secondWindow = false;
+    auto canceller = Watch([&](ProgressWindow& f) {
+      secondWindow = true;
+      f.CancelClick();
+      return true;
+    });
+    form.ReadFromDeviceClick();
+    FinishSession();
+    SetMessageBoxAnswerer([](const MessageBoxRecord&) { return 1; });
+    QCOMPARE(boxes.size(), std::size_t{0});
+    QVERIFY(secondWindow);
   }
 
   void closingTheMainWindowEndsARunningWorker() {
     auto gauge = std::make_shared<test::FakeGauge>();
     gauge->descriptions.clear();
     SetLinkBackend(gauge);
-    std::shared_ptr<BMTreadUSB> worker;
+    std::shared_ptr<DeviceSession> worker;
     {
       MainWindow form;
       auto watcher = Watch([&](ProgressWindow& f) {
@@ -264,7 +302,6 @@ class DeviceReadTest : public QObject {
     }
     QVERIFY(worker->Finished());
     QVERIFY(!SessionRunning());
-    QCOMPARE(LinkCancel.load(), 0);
   }
 
   void handOverQueuedAtShutdownIsWithdrawn() {
@@ -296,20 +333,19 @@ class DeviceReadTest : public QObject {
   }
 
   void progressWindowControls() {
-    ProgressWindow form;
+    DeviceState device;
+    ProgressWindow form(device, 0);
     QCOMPARE(form.windowTitle(), QString());
     QCOMPARE(form.cancelButton->text(), QStringLiteral("Отмена"));
     QVERIFY(form.gauge->isTextVisible());
     form.gauge->SetProgress(37);
     QCOMPARE(form.gauge->text(), QStringLiteral("37%"));
-    LinkCancel = 0;
     form.SetStep(StepArchive);  // the gauge is talking: closing only hides the window
     form.show();
     form.close();  // the close box
-    QCOMPARE(LinkCancel.load(), 0);
+    QCOMPARE(device.cancel.load(), 0);
     form.cancelButton->click();
-    QCOMPARE(LinkCancel.load(), 1);
-    LinkCancel = 0;
+    QCOMPARE(device.cancel.load(), 1);
   }
 };
 

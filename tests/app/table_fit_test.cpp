@@ -68,15 +68,11 @@ class TableFitTest : public QObject {
   }
   void init() {
     SetLinkBackend(std::make_shared<sim::SimulatedBackend>(sim::MakeDemoGaugeModel()));
-    LangIndex = 0;
-    NeedMaterials = 1;
-    MaterialNames = DefaultMaterialNames();
     SetFormatSettings(MakeFormatSettings("dd.MM.yyyy", ','));
   }
   void cleanup() {
     FinishSession();
     SetLinkBackend(previousBackend_);
-    LangIndex = 0;
   }
 
   void everyColumnShowsItsWidestCellWhole_data() {

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/about_box.h"
+#include "device/device_state.h"
 #include "device/forms/progress_window.h"
 #include "device/forms/form_targets.h"
 #include "device/materials.h"
@@ -37,8 +38,6 @@ class WindowFitTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { LangIndex = 0; }
-
   void aboutShowsBothLinksWhole_data() {
     QTest::addColumn<int>("lang");
     QTest::newRow("ru") << 0;
@@ -46,8 +45,7 @@ class WindowFitTest : public QObject {
   }
   void aboutShowsBothLinksWhole() {
     QFETCH(int, lang);
-    LangIndex = static_cast<std::int8_t>(lang);
-    TAboutBox about;
+    TAboutBox about(lang);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     for (QLabel* link : {about.LabelWWW, about.LabelEMail}) {
@@ -66,12 +64,12 @@ class WindowFitTest : public QObject {
   }
   void materialsWindowShowsItsWholeGridAndStrip() {
     QFETCH(int, lang);
-    LangIndex = static_cast<std::int8_t>(lang);
-    MaterialsWindow form;
+    DeviceState device;
+    MaterialsWindow form(device, lang);
     // The grid as a read leaves it: the longest names of the gauge's table.
     for (int n = 0; n < kGaugeMaterialCount; ++n) {
       form.Grid().SetCell(kMaterialNumberCol, n + 1, std::to_string(n + 1));
-      form.Grid().SetCell(kMaterialNameCol, n + 1, MaterialNames[n][lang == 0 ? 0 : 1]);
+      form.Grid().SetCell(kMaterialNameCol, n + 1, device.materialNames[n][lang == 0 ? 0 : 1]);
       form.Grid().SetCell(kMaterialSpeedCol, n + 1, "65535");
     }
     form.show();
@@ -96,7 +94,8 @@ class WindowFitTest : public QObject {
   }
 
   void progressWindowKeepsMarginsAroundCancel() {
-    ProgressWindow form;
+    DeviceState device;
+    ProgressWindow form(device, 0);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QRect button = form.cancelButton->geometry();
@@ -117,8 +116,8 @@ class WindowFitTest : public QObject {
     QFETCH(int, lang);
     QFETCH(QString, title);
     QFETCH(QString, black);
-    LangIndex = static_cast<std::int8_t>(lang);
-    ScreenshotWindow form;
+    DeviceState device;
+    ScreenshotWindow form(device, lang);
     QCOMPARE(form.pictureDialog->acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(form.pictureDialog->windowTitle(), title);
     QCOMPARE(form.inkColourBox->itemText(0), black);

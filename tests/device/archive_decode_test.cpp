@@ -20,6 +20,7 @@ using test::RecordFields;
 
 const FormatSettings kRu = MakeFormatSettings("dd.MM.yyyy", ',');
 const FormatSettings kUs = MakeFormatSettings("M/d/yy", '.');
+const MaterialNameTable kNames = DefaultMaterialNames();
 
 TEST(CountArchiveRecords, CountsOneBitsOfTheOccupancyBytesOnly) {
   std::array<std::uint8_t, 204> block{};
@@ -46,7 +47,7 @@ class RowTextsTest : public testing::TestWithParam<TextCase> {};
 TEST_P(RowTextsTest, ColumnsOneToSeven) {
   const TextCase& c = GetParam();
   const auto bytes = MakeArchiveRecord(c.fields);
-  const auto texts = ArchiveRowTexts(DecodeArchiveRecord(bytes), c.lang, *c.fs);
+  const auto texts = ArchiveRowTexts(DecodeArchiveRecord(bytes), kNames, c.lang, *c.fs);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(Cp1251ToUtf8(texts[i]), c.texts[i]) << c.name << " column " << i + 1;
 }
 
@@ -126,7 +127,7 @@ std::vector<std::string> Column(const GridData& grid, int col) {
 TEST(DecodeIntoEmptyTable, ExactlyOneRowPerRecordNumberedFromOne) {
   GridData grid = StartTable();
   grid.SetCell(3, 5, "left over");  // an empty table may still hold stray cells
-  DecodeArchiveIntoGrid(grid, Bytes(Seconds({1, 2, 3})), 0, kRu);
+  DecodeArchiveIntoGrid(grid, Bytes(Seconds({1, 2, 3})), kNames, 0, kRu);
   EXPECT_EQ(grid.RowCount(), 4);
   EXPECT_EQ(Column(grid, 0), (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_EQ(Column(grid, 1), (std::vector<std::string>{"09:05:01", "09:05:02", "09:05:03"}));
@@ -134,13 +135,13 @@ TEST(DecodeIntoEmptyTable, ExactlyOneRowPerRecordNumberedFromOne) {
 
 TEST(DecodeIntoEmptyTable, RecordsOfTheSameMomentAllAppear) {
   GridData grid = StartTable();
-  DecodeArchiveIntoGrid(grid, Bytes(Seconds({9, 9})), 0, kRu);
+  DecodeArchiveIntoGrid(grid, Bytes(Seconds({9, 9})), kNames, 0, kRu);
   EXPECT_EQ(grid.RowCount(), 3);
 }
 
 TEST(DecodeIntoEmptyTable, EmptyArchiveAddsOneEmptyRow) {
   GridData grid = StartTable();
-  DecodeArchiveIntoGrid(grid, {}, 0, kRu);
+  DecodeArchiveIntoGrid(grid, {}, kNames, 0, kRu);
   EXPECT_EQ(grid.RowCount(), 10);
   EXPECT_TRUE(grid.IsEmpty());
 }
@@ -159,10 +160,10 @@ TEST_P(MergeTest, AppendsOnlyMomentsTheTableLacks) {
   GridData grid = StartTable();
   std::vector<RecordFields> first;
   for (int s : c.tableSeconds) first.push_back(With([&](RecordFields& f) { f.sec = s; }));
-  DecodeArchiveIntoGrid(grid, Bytes(first), 0, kRu);
+  DecodeArchiveIntoGrid(grid, Bytes(first), kNames, 0, kRu);
   std::vector<RecordFields> second;
   for (int s : c.archiveSeconds) second.push_back(With([&](RecordFields& f) { f.sec = s; }));
-  DecodeArchiveIntoGrid(grid, Bytes(second), 0, kRu);
+  DecodeArchiveIntoGrid(grid, Bytes(second), kNames, 0, kRu);
   EXPECT_EQ(Column(grid, 1), c.expectedTimes) << c.name;
   std::vector<std::string> numbers;
   for (std::size_t i = 1; i <= c.expectedTimes.size(); ++i) numbers.push_back(std::to_string(i));
@@ -185,7 +186,7 @@ TEST(Merge, RowsThatDoNotParseMatchNothingAndTheDecodeGoesOn) {
   grid.SetRow(1, {"1", "09:05:07", "not a date", "1", "1", "x", "1,00", "1"});
   grid.SetRow(2, {"2", "25:99:00", "10.06.2014", "1", "1", "x", "1,00", "1"});
   grid.SetRow(3, {"3", "", "", "", "", "", "", ""});
-  DecodeArchiveIntoGrid(grid, Bytes({RecordFields{}}), 0, kRu);
+  DecodeArchiveIntoGrid(grid, Bytes({RecordFields{}}), kNames, 0, kRu);
   ASSERT_EQ(grid.RowCount(), 5);
   EXPECT_EQ(grid.CellString(0, 4), "4");
   EXPECT_EQ(grid.CellString(1, 4), "09:05:07");
@@ -195,24 +196,24 @@ TEST(Merge, RowsThatDoNotParseMatchNothingAndTheDecodeGoesOn) {
 TEST(Merge, RowsFromAnotherTimeFormatStillMatchTheirMoment) {
   GridData grid(8, 2);
   grid.SetRow(1, {"1", "9:05:07", "10.06.2014", "1", "1", "x", "1,00", "1"});
-  DecodeArchiveIntoGrid(grid, Bytes({RecordFields{}}), 0, kRu);
+  DecodeArchiveIntoGrid(grid, Bytes({RecordFields{}}), kNames, 0, kRu);
   EXPECT_EQ(grid.RowCount(), 2);
 }
 
 TEST(Merge, RecordWithImpossibleDateIsAppendedOnceAcrossReads) {
   const auto archive = Bytes({With([](RecordFields& f) { f.month = 13; }), RecordFields{}});
   GridData grid = StartTable();
-  DecodeArchiveIntoGrid(grid, archive, 0, kRu);
+  DecodeArchiveIntoGrid(grid, archive, kNames, 0, kRu);
   ASSERT_EQ(grid.RowCount(), 3);
   EXPECT_EQ(grid.CellString(1, 1), "NAN");
-  DecodeArchiveIntoGrid(grid, archive, 0, kRu);
+  DecodeArchiveIntoGrid(grid, archive, kNames, 0, kRu);
   EXPECT_EQ(grid.RowCount(), 3);
   // A different undated record is still new.
   DecodeArchiveIntoGrid(grid, Bytes({With([](RecordFields& f) {
                           f.month = 13;
                           f.speed = 1;
                         })}),
-                        0, kRu);
+                        kNames, 0, kRu);
   EXPECT_EQ(grid.RowCount(), 4);
 }
 
@@ -229,7 +230,7 @@ void ReferenceMerge(GridData& grid, const std::vector<ArchiveRecordBytes>& recor
     if (duplicate) continue;
     const int row = grid.RowCount();
     grid.SetRowCount(row + 1);
-    const auto texts = ArchiveRowTexts(record, 0, fs);
+    const auto texts = ArchiveRowTexts(record, kNames, 0, fs);
     const std::string number = std::to_string(row);
     grid.SetRow(row, {number, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]});
   }
@@ -252,7 +253,7 @@ TEST(Merge, SameResultAsScanningEveryRow) {
     const int rows = pick(1, 30);
     table.SetRowCount(rows + 1);
     for (int r = 1; r <= rows; ++r) {
-      const auto texts = ArchiveRowTexts(DecodeArchiveRecord(randomRecord()), 0, kRu);
+      const auto texts = ArchiveRowTexts(DecodeArchiveRecord(randomRecord()), kNames, 0, kRu);
       const std::string garbled = pick(0, 5) == 0 ? "??" : texts[1];  // some rows do not parse
       table.SetRow(r, {std::to_string(r), texts[0], garbled, texts[2], texts[3], texts[4], texts[5], texts[6]});
     }
@@ -261,7 +262,7 @@ TEST(Merge, SameResultAsScanningEveryRow) {
 
     GridData viaSets = table;
     GridData viaScan = table;
-    DecodeArchiveIntoGrid(viaSets, archive, 0, kRu);
+    DecodeArchiveIntoGrid(viaSets, archive, kNames, 0, kRu);
     ReferenceMerge(viaScan, archive, kRu);
     ASSERT_EQ(viaSets.RowCount(), viaScan.RowCount()) << "seed " << seed;
     for (int r = 0; r < viaSets.RowCount(); ++r) {

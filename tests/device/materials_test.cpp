@@ -136,10 +136,14 @@ TEST(MaterialNames, DefaultsAsTheGaugeShipsThem) {
   EXPECT_EQ(names[19][1], "Material 14");
 }
 
-TEST(MaterialNames, LookupEndsAtTwenty) {
-  EXPECT_TRUE(MaterialName(19, 1).has_value());
-  EXPECT_FALSE(MaterialName(20, 0).has_value());
-  EXPECT_FALSE(MaterialName(-1, 0).has_value());
+TEST(MaterialNames, LookupInTheGivenTableEndsAtTwenty) {
+  MaterialNameTable names = DefaultMaterialNames();
+  names[19][1] = "Last";
+  EXPECT_EQ(MaterialName(names, 19, 1), "Last");
+  EXPECT_EQ(MaterialName(names, 19, 7), "Last");  // any language but 0 is English
+  EXPECT_EQ(MaterialName(names, 19, 0), names[19][0]);
+  EXPECT_FALSE(MaterialName(names, 20, 0).has_value());
+  EXPECT_FALSE(MaterialName(names, -1, 0).has_value());
 }
 
 }  // namespace

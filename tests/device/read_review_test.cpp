@@ -17,6 +17,7 @@ using test::MakeArchiveRecord;
 using test::RecordFields;
 
 const FormatSettings kRu = MakeFormatSettings("dd.MM.yyyy", ',');
+const MaterialNameTable kNames = DefaultMaterialNames();
 
 ArchiveRecordBytes Record(int hour, int series, int material, int day = 10) {
   RecordFields f;
@@ -30,7 +31,7 @@ ArchiveRecordBytes Record(int hour, int series, int material, int day = 10) {
 GridData TableOf(const std::vector<ArchiveRecordBytes>& records) {
   GridData table(kStandardColCount, kStartRowCount);
   WriteHeadings(table, 0);
-  if (!records.empty()) DecodeArchiveIntoGrid(table, records, 0, kRu);
+  if (!records.empty()) DecodeArchiveIntoGrid(table, records, kNames, 0, kRu);
   return table;
 }
 
@@ -54,7 +55,7 @@ TEST(ReviewRead, ListsTheNewRowsBySeriesAndMaterialAndCountsTheSkipped) {
       Record(11, 1, 0),                   // the same moment again within the read
       Record(12, 1, 2),                   // series 1 with another material
   };
-  const ReadReview review = ReviewRead(table, read, ReadAddition::NewRecordsOnly, 0, kRu);
+  const ReadReview review = ReviewRead(table, read, ReadAddition::NewRecordsOnly, kNames, 0, kRu);
   EXPECT_EQ(review.skipped, 3);
   ASSERT_EQ(review.rows.RowCount() - 1, 4);
   ASSERT_EQ(review.groups.size(), 3u);
@@ -86,9 +87,9 @@ TEST(ReviewRead, KeepingEveryGroupAddsWhatTheMergeAdds) {
   const std::vector<std::vector<ArchiveRecordBytes>> tables{{}, {Record(8, 1, 0)}, read, {Record(5, 9, 9, 1)}};
   for (std::size_t t = 0; t < tables.size(); ++t) {
     GridData merged = TableOf(tables[t]);
-    DecodeArchiveIntoGrid(merged, read, 0, kRu);
+    DecodeArchiveIntoGrid(merged, read, kNames, 0, kRu);
     GridData reviewed = TableOf(tables[t]);
-    const ReadReview review = ReviewRead(reviewed, read, ReadAddition::NewRecordsOnly, 0, kRu);
+    const ReadReview review = ReviewRead(reviewed, read, ReadAddition::NewRecordsOnly, kNames, 0, kRu);
     const int added = AddReviewedRows(reviewed, review, std::vector<bool>(review.groups.size(), true));
     EXPECT_EQ(Rows(reviewed), Rows(merged)) << "table " << t;
     EXPECT_EQ(added + review.skipped, static_cast<int>(read.size())) << "table " << t;
@@ -98,7 +99,7 @@ TEST(ReviewRead, KeepingEveryGroupAddsWhatTheMergeAdds) {
 TEST(ReviewRead, AddsOnlyTheKeptGroupsNumberedOnFromTheTable) {
   GridData table = TableOf({Record(8, 1, 0)});
   const ReadReview review =
-      ReviewRead(table, std::vector{Record(9, 1, 0), Record(10, 2, 0), Record(11, 1, 0)}, ReadAddition::NewRecordsOnly, 0, kRu);
+      ReviewRead(table, std::vector{Record(9, 1, 0), Record(10, 2, 0), Record(11, 1, 0)}, ReadAddition::NewRecordsOnly, kNames, 0, kRu);
   ASSERT_EQ(review.groups.size(), 2u);
   EXPECT_EQ(AddReviewedRows(table, review, {true, false}), 2);
   ASSERT_EQ(table.RowCount(), 4);
@@ -114,7 +115,7 @@ TEST(ReviewRead, AddsOnlyTheKeptGroupsNumberedOnFromTheTable) {
 TEST(ReviewRead, ReadAllAgainTakesEveryRecordAlsoThoseTheTableHolds) {
   const std::vector<ArchiveRecordBytes> read{Record(8, 1, 0), Record(8, 1, 0), Record(9, 1, 0)};
   GridData table = TableOf({Record(8, 1, 0), Record(9, 1, 0)});
-  const ReadReview review = ReviewRead(table, read, ReadAddition::AllRecords, 0, kRu);
+  const ReadReview review = ReviewRead(table, read, ReadAddition::AllRecords, kNames, 0, kRu);
   EXPECT_EQ(review.skipped, 0);
   ASSERT_EQ(review.groups.size(), 1u);
   EXPECT_EQ(review.groups[0].count, 3);
@@ -124,12 +125,12 @@ TEST(ReviewRead, ReadAllAgainTakesEveryRecordAlsoThoseTheTableHolds) {
 }
 
 TEST(ReviewRead, AGroupWithoutValidMomentsHasNoFirstOrLast) {
-  const ReadReview review = ReviewRead(TableOf({}), std::vector{Record(25, 4, 0)}, ReadAddition::NewRecordsOnly, 0, kRu);
+  const ReadReview review = ReviewRead(TableOf({}), std::vector{Record(25, 4, 0)}, ReadAddition::NewRecordsOnly, kNames, 0, kRu);
   ASSERT_EQ(review.groups.size(), 1u);
   EXPECT_EQ(review.groups[0].count, 1);
   EXPECT_EQ(review.groups[0].first, "");
   EXPECT_EQ(review.groups[0].last, "");
-  const ReadReview none = ReviewRead(TableOf({}), {}, ReadAddition::NewRecordsOnly, 0, kRu);
+  const ReadReview none = ReviewRead(TableOf({}), {}, ReadAddition::NewRecordsOnly, kNames, 0, kRu);
   EXPECT_TRUE(none.groups.empty());
   EXPECT_EQ(none.skipped, 0);
 }

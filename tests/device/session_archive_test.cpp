@@ -7,7 +7,6 @@
 #include "device/materials.h"
 #include "session_harness.h"
 #include "platform/format_settings.h"
-#include "table/archive_count.h"
 
 namespace rz47::test {
 namespace {
@@ -20,14 +19,7 @@ std::vector<int> ArchiveIndicesAsked(const FakeGauge& gauge) {
   return out;
 }
 
-// Restores the program-wide material names a test changed through a session.
-struct NamesGuard {
-  MaterialNameTable saved = MaterialNames;
-  ~NamesGuard() { MaterialNames = saved; }
-};
-
 TEST(ArchiveJob, ReadsMaterialsThenTheRecordsIntoAnEmptyTable) {
-  NamesGuard names;
   SessionRun run;
   for (int s = 1; s <= 3; ++s) run.gauge->archive.push_back(MakeArchiveRecord({.sec = s, .material = s - 1}));
   run.Run(JobReadArchive, true);
@@ -38,8 +30,8 @@ TEST(ArchiveJob, ReadsMaterialsThenTheRecordsIntoAnEmptyTable) {
   expected.insert(expected.end(), {0x01, 0x02, 0x03, 0x03, 0x03});
   EXPECT_EQ(run.gauge->CommandsSent(), expected);
   EXPECT_EQ(ArchiveIndicesAsked(*run.gauge), (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(NeedMaterials.load(), 0);
-  EXPECT_EQ(ArchiveCount, 3u);
+  EXPECT_EQ(run.state.needMaterials.load(), 0);
+  EXPECT_EQ(run.grid.ArchiveRecordCount(), 3u);
 
   ASSERT_EQ(run.grid.RowCount(), 4);
   EXPECT_EQ(run.grid.CellString(0, 3), "3");
@@ -70,10 +62,10 @@ TEST(ArchiveJob, WithoutNeedMaterialsVersionComesFirst) {
 
 TEST(ArchiveJob, EmptyArchiveShowsNoDataPausesAndAddsOneRow) {
   SessionRun run;
-  ArchiveCount = 7;
+  run.grid.SetArchiveRecordCount(7);
   run.Run(JobReadArchive);
   EXPECT_TRUE(run.worker->JobCompleted());
-  EXPECT_EQ(ArchiveCount, 0u);
+  EXPECT_EQ(run.grid.ArchiveRecordCount(), 0u);
   EXPECT_EQ(run.uiPauses, (std::vector<long>{300}));
   const auto& e = run.log.events;
   const auto noData = std::find(e.begin(), e.end(), "label Данных нет");
@@ -91,7 +83,7 @@ TEST(ArchiveJob, TableWithRowsKeepsThemOnAnEmptyArchive) {
   run.grid.SetRow(2, {"2", "10:00:01", "01.01.2015", "1", "1", "x", "1,00", "1"});
   run.Run(JobReadArchive);
   EXPECT_EQ(run.grid.RowCount(), 3);
-  EXPECT_EQ(ArchiveCount, 0u);
+  EXPECT_EQ(run.grid.ArchiveRecordCount(), 0u);
 }
 
 TEST(ArchiveJob, ReadingTheSameArchiveTwiceAppendsNothing) {
@@ -138,9 +130,8 @@ TEST_P(RecordFaultTest, FaultAtRecordFive) {
   run.gauge->reply = [&](int command, int index, int attempt) {
     return command == 0x03 && index == 5 && attempt == 1 ? c.fault : Reply::Normal;
   };
-  LangIndex = 1;
+  run.lang = 1;
   run.Run(JobReadArchive);
-  LangIndex = 0;
   ASSERT_TRUE(run.worker->JobCompleted()) << c.name;
   EXPECT_EQ(run.grid.RowCount(), 9) << c.name;
   const std::vector<int> asked = ArchiveIndicesAsked(*run.gauge);

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 
-#include "device/session_registry.h"
+#include "device/session_launch.h"
 #include "platform/cp1251.h"
 
 namespace rz47::test {
@@ -40,17 +41,15 @@ bool TargetLog::Saw(const std::string& event) const {
 SessionRun::SessionRun() {
   previousBackend_ = SetLinkBackend(gauge);
   previousBoxes_ = InstallMessageBoxHandler([this](const std::string& text, const std::string& caption,
-                                                   std::uint32_t flags) {
+                                                   std::uint32_t flags, int) {
     boxes.push_back({Cp1251ToUtf8(text), Cp1251ToUtf8(caption), flags});
     return kIdOk;
   });
-  LinkStatus = StatusOk;
-  LinkCancel = 0;
 }
 
 SessionRun::~SessionRun() {
   if (worker != nullptr && worker->Started() && !worker->Finished()) {
-    LinkCancel = 1;
+    state.cancel = 1;
     loop.RunUntil([&] { return worker->Finished(); });
   }
   if (worker != nullptr) worker->WaitFor();
@@ -62,18 +61,18 @@ void SessionRun::Start(LinkJobCode job, bool needMaterials) {
   SessionOptions options;
   options.retryPause = std::chrono::milliseconds(0);
   options.pauseUi = [this](std::chrono::milliseconds d) { uiPauses.push_back(static_cast<long>(d.count())); };
-  worker = std::make_shared<BMTreadUSB>(options);
-  worker->SetTargets(&log, withCaption ? &log : nullptr, &log, withGrid ? &grid : nullptr,
-                     withImage ? image.data() : nullptr);
-  NeedMaterials = needMaterials ? 1 : 0;
-  LinkStep = StepConnect;
-  LinkJob = job;
-  StartSession(worker);
+  JobLaunch launch;
+  launch.targets = {&log, withCaption ? &log : nullptr, &log, withGrid ? &grid : nullptr};
+  launch.lang = lang;
+  launch.options = options;
+  state.needMaterials = needMaterials ? 1 : 0;
+  worker = StartDeviceJob(state, job, std::move(launch));
+  if (worker == nullptr) throw std::runtime_error("the device is busy with another test's session");
 }
 
 void SessionRun::RunUntilEnd(int maxCalls) {
   loop.RunUntil([&] {
-    if (gauge->CallCount() > static_cast<std::size_t>(maxCalls)) LinkCancel = 1;
+    if (gauge->CallCount() > static_cast<std::size_t>(maxCalls)) state.cancel = 1;
     return worker->Finished();
   });
   worker->WaitFor();

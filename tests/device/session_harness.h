@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "device/bmtread_usb.h"
+#include "device/device_session.h"
+#include "device/device_state.h"
 #include "device/handover_loop.h"
 #include "device/link_state.h"
 #include "device/materials.h"
@@ -50,16 +51,16 @@ struct SessionRun {
   GridData grid{8, 9};
   std::vector<BoxRecord> boxes;
   std::vector<long> uiPauses;  // milliseconds asked of the UI thread
-  std::array<std::uint8_t, 1024> image{};
+  DeviceState state;
+  int lang = 0;
   bool withCaption = true;
   bool withGrid = true;
-  bool withImage = false;
-  std::shared_ptr<BMTreadUSB> worker;
+  std::shared_ptr<DeviceSession> worker;
 
   SessionRun();
   ~SessionRun();
 
-  // Starts a session of `job` (NeedMaterials as given) and carries out its
+  // Starts a session of `job` (needMaterials as given) and carries out its
   // hand-overs until it ends. A session still running after `maxCalls` link calls is
   // cancelled (a guard against a test that would otherwise poll for ever).
   void Run(LinkJobCode job, bool needMaterials = false, int maxCalls = 20000);

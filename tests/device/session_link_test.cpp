@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "device/allocation_failure.h"
+#include "device/session_launch.h"
 #include "device/session_registry.h"
 #include "session_harness.h"
 
@@ -30,7 +31,6 @@ class ConnectChoiceTest : public testing::TestWithParam<ChoiceCase> {};
 TEST_P(ConnectChoiceTest, OpensTheLastMatchingDevice) {
   SessionRun run;
   run.gauge->descriptions = GetParam().descriptions;
-  run.withImage = true;
   run.Run(JobReadScreen);
   EXPECT_EQ(run.gauge->OpenedIndex(), GetParam().opened) << GetParam().name;
   EXPECT_TRUE(run.worker->JobCompleted());
@@ -52,7 +52,6 @@ class ConnectFaultTest : public testing::TestWithParam<ConnectFaultCase> {};
 
 TEST_P(ConnectFaultTest, StatusShownConnectRepeatsAndTheGaugeIsFoundOnceTheFaultEnds) {
   SessionRun run;
-  run.withImage = true;
   int failures = 0;
   run.gauge->fail = [&](const std::string& call) -> FT_STATUS {
     if (call == GetParam().failingCall && failures < 3) return ++failures, FT_IO_ERROR;
@@ -76,7 +75,6 @@ INSTANTIATE_TEST_SUITE_P(Calls, ConnectFaultTest,
 
 TEST(Connect, DeviceThatFailedConfigurationIsClosedBeforeTheNextOpen) {
   SessionRun run;
-  run.withImage = true;
   bool failed = false;
   run.gauge->fail = [&](const std::string& call) -> FT_STATUS {
     if (call == "SetTimeouts" && !failed) return failed = true, FT_IO_ERROR;
@@ -102,7 +100,6 @@ class AttemptLoopTest : public testing::TestWithParam<AttemptCase> {};
 TEST_P(AttemptLoopTest, TwentyAttemptsPerTransfer) {
   const AttemptCase& c = GetParam();
   SessionRun run;
-  run.withImage = true;
   run.gauge->screen.fill(0x5A);
   run.gauge->reply = [&](int, int, int attempt) {
     return c.answeredAttempt != 0 && attempt >= c.answeredAttempt ? Reply::Normal : c.failure;
@@ -111,7 +108,7 @@ TEST_P(AttemptLoopTest, TwentyAttemptsPerTransfer) {
   if (c.answeredAttempt == 0) {
     // Two whole passes of the step, then the user gives up.
     run.gauge->onCall = [&](const LinkCall& call) {
-      if (call.command == kScreen && ++frames == 2 * kAttemptsPerTransfer) LinkCancel = 1;
+      if (call.command == kScreen && ++frames == 2 * kAttemptsPerTransfer) run.state.cancel = 1;
     };
   }
   run.Run(JobReadScreen);
@@ -120,7 +117,7 @@ TEST_P(AttemptLoopTest, TwentyAttemptsPerTransfer) {
     EXPECT_EQ(Count(sent, kScreen), c.answeredAttempt) << c.name;
     EXPECT_FALSE(run.log.Saw("label Проверьте подключение")) << c.name;
     EXPECT_TRUE(run.worker->JobCompleted()) << c.name;
-    EXPECT_EQ(run.image[17], 0x5A) << c.name;
+    EXPECT_EQ(run.state.screenImage[17], 0x5A) << c.name;
   } else {
     EXPECT_EQ(Count(sent, kScreen), 2 * kAttemptsPerTransfer) << c.name;
     EXPECT_EQ(run.gauge->CountCalls("Purge"), 3) << c.name;  // two passes, then Close
@@ -141,7 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AttemptLoop, AnswerCodeByteIsNotComparedButAWriteEchoIs) {
   // A wrong echo matters only where it is checked; for the screen it is accepted.
   SessionRun run;
-  run.withImage = true;
   run.gauge->reply = [](int, int, int) { return Reply::WrongEcho; };
   run.Run(JobReadScreen);
   EXPECT_TRUE(run.worker->JobCompleted());
@@ -160,7 +156,7 @@ TEST_P(FirmwareSessionTest, OutdatedFirmwareIsAskedAgainUntilCancelled) {
   run.gauge->firmwareDate = GetParam().date;
   std::atomic<int> versions{0};
   run.gauge->onCall = [&](const LinkCall& call) {
-    if (call.command == kVersion && ++versions == 3) LinkCancel = 1;
+    if (call.command == kVersion && ++versions == 3) run.state.cancel = 1;
   };
   run.Run(JobReadArchive);
   const std::vector<int> sent = run.gauge->CommandsSent();
@@ -192,11 +188,10 @@ class CancelTest : public testing::TestWithParam<CancelCase> {};
 TEST_P(CancelTest, NothingDeliveredDeviceClosedFlagCleared) {
   const CancelCase& c = GetParam();
   SessionRun run;
-  run.withImage = true;
   run.gauge->archive = {MakeArchiveRecord({}), MakeArchiveRecord({.sec = 8})};
   if (c.command == 0) run.gauge->descriptions.clear();
   run.gauge->onCall = [&](const LinkCall& call) {
-    if ((c.command == 0 && call.name == "Create") || call.command == c.command) LinkCancel = 1;
+    if ((c.command == 0 && call.name == "Create") || call.command == c.command) run.state.cancel = 1;
   };
   if (c.job == JobWriteMaterials || c.job == JobReadMaterials) {
     run.grid = GridData(3, 14);
@@ -204,12 +199,11 @@ TEST_P(CancelTest, NothingDeliveredDeviceClosedFlagCleared) {
   }
   run.grid.SetCell(1, 1, "materials or table before");
   const GridData before = run.grid;
-  const auto namesBefore = MaterialNames;
   run.Run(c.job, c.needMaterials);
 
   EXPECT_FALSE(run.worker->JobCompleted()) << c.name;
-  EXPECT_EQ(LinkCancel.load(), 0) << c.name;
-  EXPECT_EQ(LinkStatus, StatusOk) << c.name;  // the next session starts without an old failure
+  EXPECT_EQ(run.state.cancel.load(), 0) << c.name;
+  EXPECT_EQ(run.state.status, StatusOk) << c.name;  // the next session starts without an old failure
   EXPECT_FALSE(run.gauge->DeviceOpen()) << c.name;
   EXPECT_EQ(run.gauge->CountCalls("Close"), c.command == 0 ? 0 : 1) << c.name;
   for (const LinkCall& call : run.gauge->Calls()) EXPECT_TRUE(call.validHandle) << c.name << " " << call.name;
@@ -218,13 +212,13 @@ TEST_P(CancelTest, NothingDeliveredDeviceClosedFlagCleared) {
   EXPECT_EQ(run.grid.CellString(1, 1), before.CellString(1, 1)) << c.name;
   EXPECT_FALSE(run.gauge->writtenFlags[1]) << c.name;  // the write stopped at once
   if (c.job == JobReadArchive) {
-    EXPECT_EQ(NeedMaterials.load(), c.needMaterials ? 1 : 0) << c.name;
+    EXPECT_EQ(run.state.needMaterials.load(), c.needMaterials ? 1 : 0) << c.name;
   }
+  EXPECT_EQ(run.state.materialNames, DefaultMaterialNames()) << c.name;
   // The transfer under way finished; no further attempt was made.
   if (c.command != 0) {
     EXPECT_EQ(Count(run.gauge->CommandsSent(), c.command), 1) << c.name;
   }
-  MaterialNames = namesBefore;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,7 +239,7 @@ TEST(Unplug, StepRepeatsWithCheckConnectionAndCloseGivesUpAfterThreeTries) {
   std::atomic<int> deadCalls{0};
   run.gauge->onCall = [&](const LinkCall& call) {
     if (call.command == 0x03 && call.index == 5) unplugged = true;
-    if (unplugged && ++deadCalls == 30) LinkCancel = 1;
+    if (unplugged && ++deadCalls == 30) run.state.cancel = 1;
   };
   run.gauge->fail = [&](const std::string&) -> FT_STATUS { return unplugged ? FT_IO_ERROR : FT_OK; };
   run.Run(JobReadArchive);
@@ -265,7 +259,6 @@ TEST(Unplug, StepRepeatsWithCheckConnectionAndCloseGivesUpAfterThreeTries) {
 
 TEST(Close, PurgeThatKeepsFailingEndsTheSessionWithCheckConnectionShown) {
   SessionRun run;
-  run.withImage = true;
   std::atomic<bool> imageRead{false};
   run.gauge->onCall = [&](const LinkCall& call) {
     if (call.command == kScreen) imageRead = true;
@@ -298,7 +291,7 @@ TEST(AllocationFailure, NodeListThatCannotBeAllocatedIsReported) {
   std::vector<AllocationFailure> reported;
   const auto previous = InstallAllocationFailureHandler([&](AllocationFailure what) {
     reported.push_back(what);
-    LinkCancel = 1;
+    run.state.cancel = 1;
   });
   run.gauge->reportedDeviceCount = 0xFFFFFFFFu;
   run.Run(JobReadScreen);
@@ -312,17 +305,23 @@ TEST(OneSessionAtATime, SecondStartIsRefusedWhileTheFirstRuns) {
   SessionRun run;
   run.gauge->descriptions.clear();  // the first session keeps searching
   run.Start(JobReadScreen);
-  auto second = std::make_shared<BMTreadUSB>();
+  DeviceState other;
+  auto second = std::make_shared<DeviceSession>(other);
   EXPECT_TRUE(SessionRunning());
   EXPECT_FALSE(StartSession(second));
   EXPECT_FALSE(second->Started());
+  // The launcher refuses too, and says why; the other program state is left as it was.
+  other.job = JobReadMaterials;
+  EXPECT_EQ(StartDeviceJob(other, JobReadScreen, {}), nullptr);
+  ASSERT_EQ(run.boxes.size(), 1u);
+  EXPECT_EQ(run.boxes[0].text, "Прибор занят другой операцией");
+  EXPECT_EQ(other.job, JobReadMaterials);
   CancelSession();
   run.RunUntilEnd();
   EXPECT_FALSE(SessionRunning());
   // A cancel request left behind does not end the next session at once.
   SessionRun next;
-  next.withImage = true;
-  LinkCancel = 1;
+  next.state.cancel = 1;
   next.Run(JobReadScreen);
   EXPECT_TRUE(next.worker->JobCompleted());
 }

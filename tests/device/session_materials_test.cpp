@@ -11,25 +11,14 @@
 namespace rz47::test {
 namespace {
 
-struct StateGuard {
-  MaterialNameTable names = MaterialNames;
-  std::array<MaterialRecord, kGaugeMaterialCount> records = MaterialRecords;
-  ~StateGuard() {
-    MaterialNames = names;
-    MaterialRecords = records;
-    LangIndex = 0;
-  }
-};
-
 GridData MaterialsGrid() { return GridData(3, 14); }
 
 TEST(MaterialsReadJob, FillsTheGridAndTakesOverTheNames) {
-  StateGuard guard;
   SessionRun run;
   run.grid = MaterialsGrid();
   run.withCaption = false;
   run.gauge->materials[4] = MakeMaterialRecord("", "Brick", 65535, 77);
-  LangIndex = 1;
+  run.lang = 1;
   run.Run(JobReadMaterials);
 
   ASSERT_TRUE(run.worker->JobCompleted());
@@ -41,9 +30,9 @@ TEST(MaterialsReadJob, FillsTheGridAndTakesOverTheNames) {
   EXPECT_EQ(run.grid.CellString(1, 5), "Brick");
   EXPECT_EQ(run.grid.CellString(2, 5), "65535");
   EXPECT_EQ(run.grid.CellString(1, 13), "Mat12");
-  EXPECT_EQ(MaterialNames[4][0], "");  // an empty Russian field empties the name
-  EXPECT_EQ(MaterialNames[12][0], "\xCC\xE0\xF2" "12");
-  EXPECT_EQ(MaterialNames[13][1], "Material 8");  // beyond the gauge's 13: defaults
+  EXPECT_EQ(run.state.materialNames[4][0], "");  // an empty Russian field empties the name
+  EXPECT_EQ(run.state.materialNames[12][0], "\xCC\xE0\xF2" "12");
+  EXPECT_EQ(run.state.materialNames[13][1], "Material 8");  // beyond the gauge's 13: defaults
   // 80 * j / 13 + 20 per record, then 100; the window's title is never touched.
   std::vector<int> expected = {0, 0};  // heads of the Connect and MaterialsRead passes
   for (int j = 0; j < 13; ++j) expected.push_back(80 * j / 13 + 20);
@@ -56,7 +45,6 @@ TEST(MaterialsReadJob, FillsTheGridAndTakesOverTheNames) {
 }
 
 TEST(MaterialsReadJob, DamagedRecordRestartsFromMaterialZero) {
-  StateGuard guard;
   SessionRun run;
   run.grid = MaterialsGrid();
   run.gauge->reply = [](int command, int index, int attempt) {
@@ -71,21 +59,24 @@ TEST(MaterialsReadJob, DamagedRecordRestartsFromMaterialZero) {
 }
 
 // A materials grid as the window shows it after a read, in language `lang`.
-void FillGrid(GridData& grid, int lang) {
+void FillGrid(GridData& grid, const DeviceState& state, int lang) {
   for (int j = 0; j < 13; ++j) {
     grid.SetCell(0, j + 1, std::to_string(j + 1));
-    grid.SetCell(1, j + 1, MaterialNames[j][lang]);
-    grid.SetCell(2, j + 1, std::to_string(MaterialSpeed(MaterialRecords[j])));
+    grid.SetCell(1, j + 1, state.materialNames[j][lang]);
+    grid.SetCell(2, j + 1, std::to_string(MaterialSpeed(state.materialRecords[j])));
   }
 }
 
-// Reads the gauge's table first, as the materials window does.
-void ReadMaterialsFirst(FakeGauge& gauge) {
+// Reads the gauge's table first, as the materials window does, into the state that
+// `run` then writes with.
+void ReadMaterialsFirst(SessionRun& run) {
   SessionRun read;
-  read.gauge->materials = gauge.materials;
+  read.gauge->materials = run.gauge->materials;
   read.grid = MaterialsGrid();
   read.Run(JobReadMaterials);
   ASSERT_TRUE(read.worker->JobCompleted());
+  run.state.materialNames = read.state.materialNames;
+  run.state.materialRecords = read.state.materialRecords;
 }
 
 struct WriteCase {
@@ -96,16 +87,15 @@ struct WriteCase {
 class MaterialsWriteTest : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(MaterialsWriteTest, EditedNameGoesToTheFieldOfTheCurrentLanguageOnly) {
-  StateGuard guard;
   const int lang = GetParam().lang;
   SessionRun run;
-  ReadMaterialsFirst(*run.gauge);
+  ReadMaterialsFirst(run);
   run.grid = MaterialsGrid();
-  FillGrid(run.grid, lang);
+  FillGrid(run.grid, run.state, lang);
   run.grid.SetCell(1, 3, "New name of twenty-five");  // material 2, 23 characters
   run.grid.SetCell(2, 3, "70");
-  LangIndex = static_cast<std::int8_t>(lang);
-  const MaterialNameTable namesBefore = MaterialNames;
+  run.lang = lang;
+  const MaterialNameTable namesBefore = run.state.materialNames;
   run.Run(JobWriteMaterials);
 
   ASSERT_TRUE(run.worker->JobCompleted()) << GetParam().name;
@@ -130,17 +120,16 @@ TEST_P(MaterialsWriteTest, EditedNameGoesToTheFieldOfTheCurrentLanguageOnly) {
   EXPECT_TRUE(std::is_sorted(p.begin(), p.end()));
   EXPECT_TRUE(run.log.Saw(lang == 0 ? "label Сохранение метериалов" : "label Materials Save"));
   // The write takes names from the name table; it does not change it.
-  EXPECT_EQ(MaterialNames, namesBefore);
+  EXPECT_EQ(run.state.materialNames, namesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MaterialsWriteTest,
                          testing::Values(WriteCase{"Russian", 0}, WriteCase{"English", 1}));
 
 TEST(MaterialsWriteJob, EchoOfAnotherMaterialStopsTheWriteAtOnce) {
-  StateGuard guard;
   SessionRun run;
   run.grid = MaterialsGrid();
-  FillGrid(run.grid, 0);
+  FillGrid(run.grid, run.state, 0);
   run.gauge->reply = [](int command, int index, int) {
     return command == 0x05 && index == 7 ? Reply::WrongEcho : Reply::Normal;
   };
@@ -155,10 +144,9 @@ TEST(MaterialsWriteJob, EchoOfAnotherMaterialStopsTheWriteAtOnce) {
 }
 
 TEST(MaterialsWriteJob, NoAnswerTwentyTimesStopsTheWrite) {
-  StateGuard guard;
   SessionRun run;
   run.grid = MaterialsGrid();
-  FillGrid(run.grid, 0);
+  FillGrid(run.grid, run.state, 0);
   run.gauge->reply = [](int command, int index, int) {
     return command == 0x05 && index == 3 ? Reply::Silent : Reply::Normal;
   };
@@ -176,12 +164,11 @@ struct BadSpeedCase {
 class BadSpeedTest : public testing::TestWithParam<BadSpeedCase> {};
 
 TEST_P(BadSpeedTest, StopsBeforeAnythingIsSentNamingTheRow) {
-  StateGuard guard;
   SessionRun run;
   run.grid = MaterialsGrid();
-  FillGrid(run.grid, 0);
+  FillGrid(run.grid, run.state, 0);
   run.grid.SetCell(2, 9, GetParam().cell);
-  const auto recordsBefore = MaterialRecords;
+  const auto recordsBefore = run.state.materialRecords;
   run.Run(JobWriteMaterials);
   EXPECT_FALSE(run.worker->JobCompleted());
   const std::vector<int> sent = run.gauge->CommandsSent();
@@ -189,7 +176,7 @@ TEST_P(BadSpeedTest, StopsBeforeAnythingIsSentNamingTheRow) {
   ASSERT_EQ(run.boxes.size(), 1u);
   EXPECT_NE(run.boxes[0].text.find("Строка 9"), std::string::npos) << run.boxes[0].text;
   EXPECT_EQ(run.boxes[0].flags, 0x10u);
-  EXPECT_EQ(MaterialRecords, recordsBefore);
+  EXPECT_EQ(run.state.materialRecords, recordsBefore);
   EXPECT_EQ(run.gauge->CountCalls("Close"), 1);
   EXPECT_FALSE(run.gauge->DeviceOpen());
 }

@@ -27,15 +27,14 @@ TEST_P(SyncProgressTest, TextsByStatusThenStep) {
   std::vector<long> pauses;
   SessionOptions options;
   options.pauseUi = [&](std::chrono::milliseconds d) { pauses.push_back(static_cast<long>(d.count())); };
-  BMTreadUSB worker(options);
-  worker.SetTargets(&log, &log, &log, nullptr, nullptr);
+  DeviceState state;
+  DeviceSession worker(state, options);
+  worker.SetTargets({&log, &log, &log, nullptr});
   worker.ProgressValue = 37;
-  LinkStatus = static_cast<std::uint8_t>(c.status);
-  LinkStep = static_cast<std::uint8_t>(c.step);
-  LangIndex = static_cast<std::int8_t>(c.lang);
+  state.status = static_cast<std::uint8_t>(c.status);
+  state.step = static_cast<std::uint8_t>(c.step);
+  worker.Lang = c.lang;
   worker.SyncProgress();
-  LangIndex = 0;
-  LinkStatus = StatusOk;
 
   EXPECT_EQ(log.progress, std::vector<int>{37});
   EXPECT_EQ(log.title, c.title ? c.title : "before");
@@ -74,8 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SyncProgress, ValueAbove100ShowsAs100AndIsCappedInTheWorker) {
   TargetLog log;
-  BMTreadUSB worker;
-  worker.SetTargets(&log, nullptr, nullptr, nullptr, nullptr);
+  DeviceState state;
+  DeviceSession worker(state);
+  worker.SetTargets({.gauge = &log});
   worker.ProgressValue = 150;
   worker.SyncProgress();
   EXPECT_EQ(log.progress, std::vector<int>{100});
@@ -83,11 +83,11 @@ TEST(SyncProgress, ValueAbove100ShowsAs100AndIsCappedInTheWorker) {
 }
 
 TEST(SyncProgress, WithoutTargetsNothingIsTouched) {
-  BMTreadUSB worker;
+  DeviceState state;
+  DeviceSession worker(state);
   worker.ProgressValue = 150;
-  LinkStatus = StatusNoLink;
+  state.status = StatusNoLink;
   worker.SyncProgress();
-  LinkStatus = StatusOk;
   EXPECT_EQ(worker.ProgressValue, 150);  // no gauge: the value is left as it is
 }
 

@@ -25,7 +25,8 @@
 #include <vector>
 
 #include "device/archive_decode.h"
-#include "device/bmtread_usb.h"
+#include "device/device_session.h"
+#include "device/device_state.h"
 #include "device/handover_loop.h"
 #include "device/link_state.h"
 #include "device/materials.h"
@@ -37,7 +38,6 @@
 #include "session_plan.h"
 #include "sim/gauge_protocol.h"
 #include "sim/simulated_backend.h"
-#include "table/archive_count.h"
 #include "table/grid_data.h"
 
 namespace rz47::test {
@@ -68,9 +68,9 @@ RowTexts DataTexts(const GridData& grid, int row) {
   return texts;
 }
 
-RowTexts RecordTexts(const sim::ArchiveRecord& record, int lang) {
+RowTexts RecordTexts(const sim::ArchiveRecord& record, const MaterialNameTable& names, int lang) {
   const auto bytes = sim::EncodeArchiveRecord(record);
-  const auto texts = ArchiveRowTexts(DecodeArchiveRecord(bytes), lang, CurrentFormatSettings());
+  const auto texts = ArchiveRowTexts(DecodeArchiveRecord(bytes), names, lang, CurrentFormatSettings());
   return {texts.begin(), texts.end()};
 }
 
@@ -107,7 +107,7 @@ class FaultCampaign {
  public:
   FaultCampaign() {
     demo_ = sim::MakeDemoGaugeModel();
-    previousBoxes_ = InstallMessageBoxHandler([this](const std::string&, const std::string&, std::uint32_t) {
+    previousBoxes_ = InstallMessageBoxHandler([this](const std::string&, const std::string&, std::uint32_t, int) {
       ++boxes_;
       return kIdOk;
     });
@@ -125,8 +125,8 @@ class FaultCampaign {
 
  private:
   sim::GaugeModel ModelFor(const SessionPlan& plan) const;
-  void CheckArchive(const SessionPlan& plan, const sim::GaugeModel& model, bool completed,
-                    const GridData& before, const GridData& grid) const;
+  void CheckArchive(const SessionPlan& plan, const sim::GaugeModel& model, const DeviceState& state,
+                    bool completed, const GridData& before, const GridData& grid) const;
   void CheckMaterialsRead(const SessionPlan& plan, const sim::GaugeModel& model, bool completed,
                           const GridData& before, const GridData& grid) const;
   void CheckMaterialsWrite(const SessionPlan& plan, const sim::GaugeModel& model,
@@ -152,16 +152,11 @@ void FaultCampaign::Run(const SessionPlan& plan, Tally& tally) {
   // the time a read takes, and the campaign stays short.
   simOptions.shortReadWait = std::chrono::microseconds(0);
   auto gauge = std::make_shared<sim::SimulatedBackend>(model, plan.gaugeFaults, simOptions);
-  auto link = std::make_shared<FaultyLink>(gauge, plan.linkFaults, plan.seed);
+  // The device state as a fresh run of the program has it.
+  DeviceState state;
+  state.needMaterials = plan.needMaterials ? 1 : 0;
+  auto link = std::make_shared<FaultyLink>(gauge, plan.linkFaults, plan.seed, state.cancel);
   SetLinkBackend(link);
-
-  // The program-wide state as a fresh run of the program has it.
-  LangIndex = static_cast<std::int8_t>(plan.lang);
-  MaterialNames = DefaultMaterialNames();
-  MaterialRecords = {};
-  ArchiveCount = 0;
-  LinkStatus = StatusOk;
-  NeedMaterials = plan.needMaterials ? 1 : 0;
 
   const bool materialsJob = plan.job == JobReadMaterials || plan.job == JobWriteMaterials;
   GridData grid = materialsJob ? GridData(3, kMaterials + 1) : GridData(8, 2);
@@ -176,22 +171,21 @@ void FaultCampaign::Run(const SessionPlan& plan, Tally& tally) {
     for (std::size_t k = 0; k < plan.mergedRows; ++k) {
       const int row = static_cast<int>(k) + 1;
       grid.SetCell(0, row, std::to_string(row));
-      const RowTexts texts = RecordTexts(model.archive[k], plan.lang);
+      const RowTexts texts = RecordTexts(model.archive[k], state.materialNames, plan.lang);
       for (std::size_t col = 0; col < texts.size(); ++col) grid.SetCell(static_cast<int>(col) + 1, row, texts[col]);
     }
   }
   const GridData before = grid;
-  std::array<std::uint8_t, kScreenImageSize> image{};
 
   Targets targets;
   SessionOptions options;
   options.retryPause = std::chrono::milliseconds(0);
   options.pauseUi = [](std::chrono::milliseconds) {};
-  auto worker = std::make_shared<BMTreadUSB>(options);
-  worker->SetTargets(&targets, &targets, &targets, plan.job == JobReadScreen ? nullptr : &grid,
-                     plan.job == JobReadScreen ? image.data() : nullptr);
-  LinkJob = plan.job;
-  LinkStep = StepConnect;
+  auto worker = std::make_shared<DeviceSession>(state, options);
+  worker->SetTargets({&targets, &targets, &targets, plan.job == JobReadScreen ? nullptr : &grid});
+  worker->Lang = plan.lang;
+  state.job = plan.job;
+  state.step = StepConnect;
   const std::size_t boxesBefore = boxes_;
   ASSERT_TRUE(StartSession(worker));
 
@@ -199,10 +193,10 @@ void FaultCampaign::Run(const SessionPlan& plan, Tally& tally) {
   int handOversAtCancel = -1;
   loop_.RunUntil([&] {
     if (plan.cancelAtHandOver && callsAtUiCancel == 0 && targets.handOvers >= *plan.cancelAtHandOver) {
-      LinkCancel = 1;
+      state.cancel = 1;
       callsAtUiCancel = link->Calls();
     }
-    if (handOversAtCancel < 0 && LinkCancel != 0) handOversAtCancel = targets.handOvers;
+    if (handOversAtCancel < 0 && state.cancel != 0) handOversAtCancel = targets.handOvers;
     return worker->Finished();
   });
   worker->WaitFor();
@@ -223,13 +217,13 @@ void FaultCampaign::Run(const SessionPlan& plan, Tally& tally) {
 
   const bool completed = worker->JobCompleted();
   switch (plan.job) {
-    case JobReadArchive: CheckArchive(plan, model, completed, before, grid); break;
+    case JobReadArchive: CheckArchive(plan, model, state, completed, before, grid); break;
     case JobReadMaterials: CheckMaterialsRead(plan, model, completed, before, grid); break;
     case JobWriteMaterials: CheckMaterialsWrite(plan, model, gauge->Model(), completed); break;
     case JobReadScreen:
       // The picture carries no checksum: a byte damaged on the way is shown as it came.
       if (completed && link->DamagedReads() == 0) {
-        EXPECT_TRUE(image == model.screen) << "screen differs";
+        EXPECT_TRUE(state.screenImage == model.screen) << "screen differs";
       }
       break;
   }
@@ -240,11 +234,11 @@ void FaultCampaign::Run(const SessionPlan& plan, Tally& tally) {
   SetLinkBackend(nullptr);
 }
 
-void FaultCampaign::CheckArchive(const SessionPlan& plan, const sim::GaugeModel& model, bool completed,
-                                 const GridData& before, const GridData& grid) const {
+void FaultCampaign::CheckArchive(const SessionPlan& plan, const sim::GaugeModel& model, const DeviceState& state,
+                                 bool completed, const GridData& before, const GridData& grid) const {
   // The material names are the defaults, or all 13 of the gauge's once they were read.
-  const bool namesRead = MaterialNames == NamesOfGauge(model);
-  EXPECT_TRUE(MaterialNames == DefaultMaterialNames() || namesRead) << "material names from a bad record";
+  const bool namesRead = state.materialNames == NamesOfGauge(model);
+  EXPECT_TRUE(state.materialNames == DefaultMaterialNames() || namesRead) << "material names from a bad record";
   if (!completed) {
     EXPECT_EQ(grid.RowCount(), before.RowCount()) << "a cancelled read changed the table";
     for (int row = 1; row < std::min(grid.RowCount(), before.RowCount()); ++row) {
@@ -255,7 +249,7 @@ void FaultCampaign::CheckArchive(const SessionPlan& plan, const sim::GaugeModel&
   if (plan.needMaterials) {
     EXPECT_TRUE(namesRead) << "the materials were not taken from the gauge";
   }
-  EXPECT_EQ(ArchiveCount, plan.archiveSize);
+  EXPECT_EQ(grid.ArchiveRecordCount(), plan.archiveSize);
   if (plan.archiveSize == 0) {
     // An empty archive adds one empty row to an empty table.
     ASSERT_EQ(grid.RowCount(), before.RowCount() + 1);
@@ -267,7 +261,7 @@ void FaultCampaign::CheckArchive(const SessionPlan& plan, const sim::GaugeModel&
     const int row = static_cast<int>(k) + 1;
     // Rows the table held keep their texts; the gauge's other records follow, each
     // exactly as the gauge holds it.
-    const RowTexts expected = k < plan.mergedRows ? DataTexts(before, row) : RecordTexts(model.archive[k], plan.lang);
+    const RowTexts expected = k < plan.mergedRows ? DataTexts(before, row) : RecordTexts(model.archive[k], state.materialNames, plan.lang);
     ASSERT_EQ(DataTexts(grid, row), expected) << "row " << row;
   }
 }
@@ -318,7 +312,7 @@ TEST(FaultCampaign, SessionsEndCloseTheDeviceAndDeliverOnlyCheckedData) {
   // The oracle of the merge case relies on every record having its own moment.
   std::set<std::vector<std::string>> moments;
   for (const sim::ArchiveRecord& record : campaign.Demo().archive) {
-    const RowTexts texts = RecordTexts(record, 0);
+    const RowTexts texts = RecordTexts(record, DefaultMaterialNames(), 0);
     ASSERT_TRUE(moments.insert({texts[0], texts[1]}).second) << "demo records share a date and time";
   }
 

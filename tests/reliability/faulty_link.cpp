@@ -4,18 +4,17 @@
 #include <cstring>
 #include <vector>
 
-#include "device/link_state.h"
-
 namespace rz47::test {
 
-FaultyLink::FaultyLink(std::shared_ptr<sim::SimulatedBackend> gauge, LinkFaultRates rates, std::uint32_t seed)
-    : gauge_(std::move(gauge)), rates_(rates), random_(seed) {}
+FaultyLink::FaultyLink(std::shared_ptr<sim::SimulatedBackend> gauge, LinkFaultRates rates, std::uint32_t seed,
+                       std::atomic<std::uint8_t>& cancel)
+    : gauge_(std::move(gauge)), rates_(rates), cancel_(cancel), random_(seed) {}
 
 void FaultyLink::Tick() {
   const std::size_t call = ++calls_;
   if (rates_.unplugAtCall && call == *rates_.unplugAtCall) gauge_->Unplug();
   const bool planned = rates_.cancelAtCall && call == *rates_.cancelAtCall;
-  if ((planned || call == rates_.giveUpAtCall) && LinkCancel.exchange(1) == 0) cancelledAt_ = call;
+  if ((planned || call == rates_.giveUpAtCall) && cancel_.exchange(1) == 0) cancelledAt_ = call;
 }
 
 bool FaultyLink::Roll(int permille) {

@@ -31,7 +31,7 @@ struct LinkFaultRates {
   int damagedPermille = 0;    // one byte arrives changed
   int failedPermille = 0;     // the read call fails
   int failedWritePermille = 0;
-  std::optional<std::size_t> cancelAtCall;  // LinkCancel is set at this call (1-based)
+  std::optional<std::size_t> cancelAtCall;  // the session is cancelled at this call (1-based)
   std::optional<std::size_t> unplugAtCall;  // the gauge is unplugged before this call
   // A session that still runs at this call is cancelled: faults that never pass
   // (a silent gauge, an unplugged one) would otherwise keep it going for ever.
@@ -40,7 +40,9 @@ struct LinkFaultRates {
 
 class FaultyLink final : public LinkBackend {
  public:
-  FaultyLink(std::shared_ptr<sim::SimulatedBackend> gauge, LinkFaultRates rates, std::uint32_t seed);
+  // `cancel` is the cancel flag of the session under test.
+  FaultyLink(std::shared_ptr<sim::SimulatedBackend> gauge, LinkFaultRates rates, std::uint32_t seed,
+             std::atomic<std::uint8_t>& cancel);
 
   FT_STATUS CreateDeviceInfoList(DWORD* numDevices) override;
   FT_STATUS GetDeviceInfoList(FT_DEVICE_LIST_INFO_NODE* list, DWORD* numDevices) override;
@@ -56,7 +58,7 @@ class FaultyLink final : public LinkBackend {
 
   // Link calls made so far (any thread may ask).
   std::size_t Calls() const { return calls_.load(); }
-  // The call at which this link set LinkCancel (0: it did not).
+  // The call at which this link set the cancel flag (0: it did not).
   std::size_t CancelledAtCall() const { return cancelledAt_; }
   // Reads whose bytes were changed on the way.
   std::size_t DamagedReads() const { return damaged_; }
@@ -67,6 +69,7 @@ class FaultyLink final : public LinkBackend {
 
   std::shared_ptr<sim::SimulatedBackend> gauge_;
   LinkFaultRates rates_;
+  std::atomic<std::uint8_t>& cancel_;
   std::mt19937 random_;
   std::atomic<std::size_t> calls_{0};
   std::size_t cancelledAt_ = 0;

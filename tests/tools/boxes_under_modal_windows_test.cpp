@@ -18,7 +18,6 @@
 #include "device/link_state.h"
 #include "device/materials.h"
 #include "platform/format_settings.h"
-#include "table/archive_count.h"
 #include "tool_test_support.h"
 #include "tools/materials_window.h"
 #include "tools/materials_grid_view.h"
@@ -90,10 +89,6 @@ class BoxesUnderModalWindowsTest : public QObject {
     test::InstallGuiMechanisms();
     SetFormatSettings(MakeFormatSettings("dd.MM.yyyy", ','));
   }
-  void init() {
-    NeedMaterials = 1;
-    MaterialNames = DefaultMaterialNames();
-  }
   void cleanup() { SimulatedGauge::EndSessions(); }
 
   // "Вводить только цифры!" from the key filter of the materials window's grid.
@@ -164,7 +159,7 @@ class BoxesUnderModalWindowsTest : public QObject {
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].text, QStringLiteral("Ошибка контрольной суммы"));
     QCOMPARE(main.Grid().RowCount(), 301);
-    QCOMPARE(ArchiveCount, 300u);
+    QCOMPARE(main.Grid().ArchiveRecordCount(), 300u);
   }
 };
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "device/device_state.h"
 #include "device/link_state.h"
 #include "device/materials.h"
 #include "platform/cp1251.h"
@@ -71,13 +72,12 @@ class MaterialsFileWindowTest : public QObject {
   void initTestCase() { test::InstallGuiMechanisms(); }
   void cleanup() {
     SimulatedGauge::EndSessions();
-    test::SetLanguage(0);
   }
 
   void buttonTextsFollowTheLanguage() {
     for (int lang : {0, 1}) {
-      test::SetLanguage(lang);
-      MaterialsWindow form;
+      DeviceState device;
+      MaterialsWindow form(device, lang);
       QCOMPARE(form.saveToFileButton->text(), lang == 0 ? QStringLiteral("Сохранить в файл...") : QStringLiteral("Save to file..."));
       QCOMPARE(form.loadFromFileButton->text(),
                lang == 0 ? QStringLiteral("Загрузить из файла...") : QStringLiteral("Load from file..."));
@@ -90,7 +90,8 @@ class MaterialsFileWindowTest : public QObject {
     SimulatedGauge gauge;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("materials.txt"));
-    MaterialsWindow form;
+    DeviceState device;
+    MaterialsWindow form(device, 0);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     ReadGauge(form);
@@ -126,7 +127,8 @@ class MaterialsFileWindowTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("m.txt"));
     std::ofstream(path.toStdString(), std::ios::binary) << file.toStdString();
-    MaterialsWindow form;
+    DeviceState device;
+    MaterialsWindow form(device, 0);
     for (int row = 1; row <= 13; ++row) form.Grid().SetCell(1, row, "kept " + std::to_string(row));
     const QStringList before = Rows(form);
     BoxWatcher watcher;
@@ -145,10 +147,10 @@ class MaterialsFileWindowTest : public QObject {
   }
   void writeAsksWithTheChangedRows() {
     QFETCH(bool, yes);
-    test::SetLanguage(1);
     SimulatedGauge gauge;
     const sim::GaugeModel before = gauge.Backend().Model();
-    MaterialsWindow form;
+    DeviceState device;
+    MaterialsWindow form(device, 1);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     ReadGauge(form);

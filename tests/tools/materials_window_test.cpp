@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "device/device_state.h"
 #include "device/link_state.h"
 #include "device/materials.h"
 #include "platform/cp1251.h"
@@ -52,7 +53,6 @@ class MaterialsWindowTest : public QObject {
   void initTestCase() { test::InstallGuiMechanisms(); }
   void cleanup() {
     SimulatedGauge::EndSessions();
-    test::SetLanguage(0);
   }
 
   void textsFollowTheLanguage_data() {
@@ -68,8 +68,8 @@ class MaterialsWindowTest : public QObject {
   void textsFollowTheLanguage() {
     QFETCH(int, lang);
     QFETCH(QStringList, texts);
-    test::SetLanguage(lang);
-    MaterialsWindow form;
+    DeviceState device;
+    MaterialsWindow form(device, lang);
     QCOMPARE((QStringList{form.windowTitle(), CellText(form, 0, 0), CellText(form, 1, 0), CellText(form, 2, 0),
                           form.writeToGaugeButton->text()}),
              texts);
@@ -104,7 +104,8 @@ class MaterialsWindowTest : public QObject {
     QFETCH(QString, text);
     QFETCH(bool, warned);
     QFETCH(QString, editorText);
-    MaterialsWindow form;
+    DeviceState device;
+    MaterialsWindow form(device, 0);
     ShowForm(form);
     BoxWatcher watcher;
     QWidget* target = form.materialsGrid;
@@ -142,7 +143,8 @@ class MaterialsWindowTest : public QObject {
     QFETCH(int, row);
     QFETCH(bool, editing);
     QFETCH(int, rowAfter);
-    MaterialsWindow form;
+    DeviceState device;
+    MaterialsWindow form(device, 0);
     ShowForm(form);
     QWidget* target = form.materialsGrid;
     if (editing) {
@@ -170,7 +172,8 @@ class MaterialsWindowTest : public QObject {
   void lengthGuardSelectsTheWholeText() {
     QFETCH(int, col);
     QFETCH(int, limit);
-    MaterialsWindow form;
+    DeviceState device;
+    MaterialsWindow form(device, 0);
     ShowForm(form);
     QLineEdit* editor = EditCell(form, col, 2, QString());
     QVERIFY(editor != nullptr);
@@ -187,7 +190,8 @@ class MaterialsWindowTest : public QObject {
   }
 
   void pastedSpeedIsNeitherFilteredNorShortened() {
-    MaterialsWindow form;
+    DeviceState device;
+    MaterialsWindow form(device, 0);
     ShowForm(form);
     BoxWatcher watcher;
     QApplication::clipboard()->setText(QStringLiteral("12ab34567"));
@@ -206,12 +210,12 @@ class MaterialsWindowTest : public QObject {
   }
   void readFillsTheRows() {
     QFETCH(int, lang);
-    test::SetLanguage(lang);
     SimulatedGauge gauge;
-    MaterialsWindow form;
-    NeedMaterials = 1;
+    DeviceState device;
+    MaterialsWindow form(device, lang);
+    device.needMaterials = 1;
     QVERIFY(form.StartRead());
-    QCOMPARE(NeedMaterials.load(), 0);
+    QCOMPARE(device.needMaterials.load(), 0);
     // While the read runs the grid is locked and nothing else may start.
     QVERIFY(!form.writeToGaugeButton->isEnabled());
     QVERIFY(!(form.materialsGrid->model()->flags(form.materialsGrid->model()->index(0, 0)) & Qt::ItemIsEditable));
@@ -232,11 +236,11 @@ class MaterialsWindowTest : public QObject {
   // Read, edit one name in English, write, read again: only that English name changed
   // in the gauge, and the window shows it.
   void englishEditChangesOnlyTheEnglishName() {
-    test::SetLanguage(1);
     SimulatedGauge gauge;
     const sim::GaugeModel before = gauge.Backend().Model();
     {
-      MaterialsWindow form;
+      DeviceState device;
+      MaterialsWindow form(device, 1);
       ShowForm(form);
       QVERIFY(form.StartRead());
       QTRY_VERIFY_WITH_TIMEOUT(form.writeToGaugeButton->isEnabled(), test::kJobWaitMs);
@@ -245,7 +249,7 @@ class MaterialsWindowTest : public QObject {
       QTest::keyClicks(editor, QStringLiteral("Foam B2"));
       Type(editor, Qt::Key_Return, QStringLiteral("\r"));
       QCOMPARE(CellText(form, 1, 3), QStringLiteral("Foam B2"));
-      NeedMaterials = 0;
+      device.needMaterials = 0;
       // The button asks first, listing the one changed row; Yes writes.
       BoxWatcher watcher;
       watcher.answer = QMessageBox::Yes;
@@ -253,7 +257,7 @@ class MaterialsWindowTest : public QObject {
       QCOMPARE(watcher.boxes.size(), 1);
       QCOMPARE(watcher.boxes[0].text.count(QStringLiteral("->")), 1);
       QVERIFY(watcher.boxes[0].text.contains(QStringLiteral("->\tFoam B2\t")));
-      QCOMPARE(NeedMaterials.load(), 1);
+      QCOMPARE(device.needMaterials.load(), 1);
       QVERIFY(!form.writeToGaugeButton->isEnabled());
       QTRY_VERIFY_WITH_TIMEOUT(form.writeToGaugeButton->isEnabled(), test::kJobWaitMs);
       QCOMPARE(form.statusLabel->text(), QStringLiteral("Ready"));
@@ -267,7 +271,8 @@ class MaterialsWindowTest : public QObject {
       QCOMPARE(a.number, b.number);
       QCOMPARE(NameOf(a.english), j == 2 ? std::string("Foam B2") : NameOf(b.english));
     }
-    MaterialsWindow again;
+    DeviceState nextDevice;
+    MaterialsWindow again(nextDevice, 1);
     QVERIFY(again.StartRead());
     QTRY_VERIFY_WITH_TIMEOUT(again.writeToGaugeButton->isEnabled(), test::kJobWaitMs);
     QCOMPARE(CellText(again, 1, 3), QStringLiteral("Foam B2"));
@@ -277,10 +282,10 @@ class MaterialsWindowTest : public QObject {
   // The gauge stops answering properly at material 7: materials 0 to 6 are written,
   // the rest keep their old speeds, and the window says why.
   void writeCutShortAtMaterial7() {
-    test::SetLanguage(1);
     SimulatedGauge gauge;
     const sim::GaugeModel before = gauge.Backend().Model();
-    MaterialsWindow form;
+    DeviceState device;
+    MaterialsWindow form(device, 1);
     QVERIFY(form.StartRead());
     QTRY_VERIFY_WITH_TIMEOUT(form.writeToGaugeButton->isEnabled(), test::kJobWaitMs);
     for (int row = 1; row <= 13; ++row) form.Grid().SetCell(2, row, std::to_string(100 + row));
@@ -303,7 +308,8 @@ class MaterialsWindowTest : public QObject {
   void emptiedSpeedIsRefusedBeforeSending() {
     SimulatedGauge gauge;
     const sim::GaugeModel before = gauge.Backend().Model();
-    MaterialsWindow form;
+    DeviceState device;
+    MaterialsWindow form(device, 0);
     QVERIFY(form.StartRead());
     QTRY_VERIFY_WITH_TIMEOUT(form.writeToGaugeButton->isEnabled(), test::kJobWaitMs);
     form.Grid().SetCell(1, 1, "X");
@@ -326,7 +332,8 @@ class MaterialsWindowTest : public QObject {
     sim::GaugeFaults faults;
     faults.silent = true;
     SimulatedGauge gauge(sim::MakeDemoGaugeModel(), faults);
-    MaterialsWindow form;
+    DeviceState device;
+    MaterialsWindow form(device, 0);
     ShowForm(form);
     QVERIFY(form.StartRead());
     QTRY_COMPARE_WITH_TIMEOUT(form.statusLabel->text(), QStringLiteral("Проверьте подключение"), test::kJobWaitMs);

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "device/device_state.h"
 #include "device/screen_raster.h"
 #include "tool_test_support.h"
 #include "tools/screenshot_window.h"
@@ -99,7 +100,6 @@ class ScreenshotWindowTest : public QObject {
   void initTestCase() { test::InstallGuiMechanisms(); }
   void cleanup() {
     SimulatedGauge::EndSessions();
-    test::SetLanguage(0);
   }
 
   void textsAndStartState_data() {
@@ -115,8 +115,8 @@ class ScreenshotWindowTest : public QObject {
   void textsAndStartState() {
     QFETCH(int, lang);
     QFETCH(QStringList, texts);
-    test::SetLanguage(lang);
-    ScreenshotWindow form;
+    DeviceState device;
+    ScreenshotWindow form(device, lang);
     QCOMPARE((QStringList{form.windowTitle(), form.updateButton->text(), form.saveToBmpBox->text(), form.saveToClipboardBox->text(),
                           form.inkLabel->text(), form.paperLabel->text()}),
              texts);
@@ -132,7 +132,8 @@ class ScreenshotWindowTest : public QObject {
 
   void demoDisplayPixelForPixel() {
     SimulatedGauge gauge;
-    ScreenshotWindow form;
+    DeviceState device;
+    ScreenshotWindow form(device, 0);
     form.inkColourBox->SetSelected(QColor::fromRgb(kMaroon));
     form.paperColourBox->SetSelected(QColor::fromRgb(kCream));
     QVERIFY(ReadScreen(form));
@@ -159,7 +160,8 @@ class ScreenshotWindowTest : public QObject {
     QFETCH(int, value);
     QFETCH(QPoint, lit);
     SimulatedGauge gauge(ModelWithScreen(byteIndex, static_cast<std::uint8_t>(value)));
-    ScreenshotWindow form;
+    DeviceState device;
+    ScreenshotWindow form(device, 0);
     QVERIFY(ReadScreen(form));
     const QImage& picture = form.Picture();
     const QRgb black = qRgb(0, 0, 0);
@@ -180,7 +182,8 @@ class ScreenshotWindowTest : public QObject {
 
   void invertedColours() {
     SimulatedGauge gauge(ModelWithScreen(0, 0x01));
-    ScreenshotWindow form;
+    DeviceState device;
+    ScreenshotWindow form(device, 0);
     form.inkColourBox->SetSelected(Qt::white);
     form.paperColourBox->SetSelected(Qt::black);
     QVERIFY(ReadScreen(form));
@@ -194,7 +197,8 @@ class ScreenshotWindowTest : public QObject {
     SimulatedGauge gauge;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shot.jpg"));
-    ScreenshotWindow form;
+    DeviceState device;
+    ScreenshotWindow form(device, 0);
     form.inkColourBox->SetSelected(QColor::fromRgb(kMaroon));
     form.paperColourBox->SetSelected(QColor::fromRgb(kCream));
     AnswerPictureDialog(path);
@@ -217,7 +221,8 @@ class ScreenshotWindowTest : public QObject {
     SimulatedGauge gauge;
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    ScreenshotWindow form;
+    DeviceState device;
+    ScreenshotWindow form(device, 0);
     AnswerPictureDialog(QString());
     form.saveToBmpBox->click();
     QVERIFY(form.saveToBmpBox->isChecked());
@@ -229,7 +234,8 @@ class ScreenshotWindowTest : public QObject {
   void clipboardGetsThePicture() {
     SimulatedGauge gauge;
     QApplication::clipboard()->setText(QStringLiteral("old content"));
-    ScreenshotWindow form;
+    DeviceState device;
+    ScreenshotWindow form(device, 0);
     form.saveToClipboardBox->setChecked(true);
     QVERIFY(ReadScreen(form));
     const QImage onClipboard = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
@@ -240,7 +246,8 @@ class ScreenshotWindowTest : public QObject {
   // "Update" again: the 100 left by the first read must not end the second one.
   void staleHundredIsNotTaken() {
     SimulatedGauge gauge;
-    ScreenshotWindow form;
+    DeviceState device;
+    ScreenshotWindow form(device, 0);
     QVERIFY(ReadScreen(form));
     QCOMPARE(form.gauge->value(), 100);
     const QImage first = form.Picture();
@@ -258,7 +265,8 @@ class ScreenshotWindowTest : public QObject {
     SimulatedGauge gauge;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/shot.bmp"));
-    ScreenshotWindow form;
+    DeviceState device;
+    ScreenshotWindow form(device, 0);
     AnswerPictureDialog(path);
     form.saveToBmpBox->click();
     QCOMPARE(form.PictureFileName(), path);
@@ -283,7 +291,8 @@ class ScreenshotWindowTest : public QObject {
     sim::GaugeFaults faults;
     faults.silent = true;
     SimulatedGauge gauge(sim::MakeDemoGaugeModel(), faults);
-    ScreenshotWindow form;
+    DeviceState device;
+    ScreenshotWindow form(device, 0);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.UpdateClick();

@@ -8,13 +8,13 @@
 #include <QTimer>
 
 #include "app/main_window.h"
-#include "device/bmtread_usb.h"
+#include "device/device_session.h"
 #include "device/link_state.h"
+#include "device/session_launch.h"
 #include "platform/qt/qt_text.h"
 #include "tool_test_support.h"
 #include "tools/screenshot_window.h"
 #include "tools/materials_window.h"
-#include "tools/tool_session.h"
 #include "tools/tool_widgets.h"
 
 namespace rz47 {
@@ -58,10 +58,10 @@ class ToolLaunchersTest : public QObject {
   void materialsSettingOpensTheFilledWindow() {
     SimulatedGauge gauge;
     MainWindow main;
-    NeedMaterials = 1;
+    main.Device().needMaterials = 1;
     std::string firstName;
     ModalHandler<MaterialsWindow> handler([&](MaterialsWindow& form) {
-      if (!form.updateButton->isEnabled()) return false;  // still reading
+      if (!form.writeToGaugeButton->isEnabled()) return false;  // still reading
       firstName = form.Grid().CellString(1, 1);
       form.reject();
       return true;
@@ -69,7 +69,9 @@ class ToolLaunchersTest : public QObject {
     main.materialsButton->click();  // returns when the window has been closed
     QVERIFY(handler.seen != nullptr);
     QCOMPARE(firstName, sim::NameOf(gauge.Backend().Model().materials[0].russian));
-    QCOMPARE(NeedMaterials.load(), 0);
+    QCOMPARE(main.Device().needMaterials.load(), 0);
+    // The names the window read serve the main window's reads too.
+    QCOMPARE(main.Device().materialNames[0][0], firstName);
     // The closed window goes once its worker has ended.
     QTRY_VERIFY_WITH_TIMEOUT(handler.seen.isNull(), test::kJobWaitMs);
   }
@@ -108,16 +110,18 @@ class ToolLaunchersTest : public QObject {
     SimulatedGauge gauge(sim::MakeDemoGaugeModel(), faults);
     ToolGauge bar;
     StatusLabel label;
-    std::shared_ptr<BMTreadUSB> running = StartToolJob(JobReadScreen, {&bar, &label, nullptr, nullptr});
+    MainWindow main;  // joins the running job before the bar and the label go
+    JobLaunch launch;
+    launch.targets = {.gauge = &bar, .statusLabel = &label};
+    std::shared_ptr<DeviceSession> running = StartDeviceJob(main.Device(), JobReadScreen, std::move(launch));
     QVERIFY(running != nullptr);
-    MainWindow main;
-    NeedMaterials = 1;
+    main.Device().needMaterials = 1;
     BoxWatcher watcher;
     main.materialsButton->click();
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].text, QStringLiteral("Прибор занят другой операцией"));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QCOMPARE(NeedMaterials.load(), 1);
+    QCOMPARE(main.Device().needMaterials.load(), 1);
     QVERIFY(JobRunning(running));
   }
 };

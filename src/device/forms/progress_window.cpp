@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "device/device_state.h"
 #include "device/forms/form_targets.h"
 #include "device/link_state.h"
 #include "device/session_texts.h"
@@ -18,7 +19,7 @@ constexpr int kMargin = 4;
 
 }  // namespace
 
-ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
+ProgressWindow::ProgressWindow(DeviceState& device, int lang, QWidget* parent) : QDialog(parent), device_(device) {
   // A dialog border with the close box only; no title until the worker gives one.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
@@ -31,7 +32,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
   statusLabel = new TargetLabel(this);
   statusLabel->setObjectName(QStringLiteral("statusLabel"));
 
-  cancelButton = new QPushButton(QText(texts::kCancelButton), this);
+  cancelButton = new QPushButton(QText(texts::kCancelButton, lang), this);
   cancelButton->setObjectName(QStringLiteral("cancelButton"));
   cancelButton->setAutoDefault(false);
 
@@ -51,7 +52,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
   connect(cancelButton, &QPushButton::clicked, this, [this] { CancelClick(); });
 }
 
-void ProgressWindow::CancelClick() { LinkCancel = 1; }
+void ProgressWindow::CancelClick() { device_.cancel = 1; }
 
 void ProgressWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
 
@@ -63,7 +64,7 @@ void ProgressWindow::CloseForm() {
 }
 
 void ProgressWindow::reject() {
-  if (!closingForWorker_ && isVisible() && step_ == StepConnect) LinkCancel = 1;
+  if (!closingForWorker_ && isVisible() && step_ == StepConnect) device_.cancel = 1;
   QDialog::reject();
 }
 

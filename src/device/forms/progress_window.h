@@ -15,13 +15,16 @@ class QPushButton;
 
 namespace rz47 {
 
+struct DeviceState;
 class PercentGauge;
 class TargetLabel;
 
 class ProgressWindow : public QDialog, public CaptionFormTarget {
   Q_OBJECT
  public:
-  explicit ProgressWindow(QWidget* parent = nullptr);
+  // The Cancel button's caption in language `lang`; a cancel goes to `device`, the
+  // state of the session the window shows.
+  ProgressWindow(DeviceState& device, int lang, QWidget* parent = nullptr);
 
   PercentGauge* gauge = nullptr;
   TargetLabel* statusLabel = nullptr;
@@ -36,6 +39,7 @@ class ProgressWindow : public QDialog, public CaptionFormTarget {
   void reject() override;
 
  private:
+  DeviceState& device_;
   std::uint8_t step_ = 0;  // StepConnect until the worker says otherwise
   bool closingForWorker_ = false;
 };

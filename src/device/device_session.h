@@ -1,17 +1,17 @@
-// BMTreadUSB: the device worker. One worker runs one session: it finds and opens
-// the gauge, runs the steps of the job that LinkJob names (device/link_state.h),
+// DeviceSession: the device worker. One worker runs one session: it finds and opens
+// the gauge, runs the steps of the job its DeviceState names (device/device_state.h),
 // then purges and closes the device, delivers the result and ends.
 //
 // Threads. Execute and the steps run on the worker's own thread and call the link
 // API (platform/link/ft_api.h) directly. Everything that touches a target (gauge,
-// window title, label, grid, image buffer) runs on the UI thread through
+// window title, label, grid, screen image) runs on the UI thread through
 // Synchronize (a hand-over), and the worker waits for it: at the head of every pass
 // of its loop, at every progress point and for each delivery. The only value the UI
-// thread writes meanwhile is LinkCancel.
+// thread writes meanwhile is the state's cancel flag.
 //
-// Lifetime. Create it, SetTargets, then start it through StartSession
-// (device/session_registry.h), which keeps one session at a time. Its targets must
-// outlive it; the registry joins every worker before the program's windows die.
+// Lifetime. Start it through StartDeviceJob (device/session_launch.h), which keeps
+// one session at a time. Its state and targets must outlive it; the registry joins
+// every worker before the program's windows die.
 #pragma once
 
 #include <array>
@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "device/archive_decode.h"
+#include "device/device_state.h"
 #include "device/session_targets.h"
+#include "platform/format_settings.h"
 #include "device/wire_format.h"
 #include "platform/link/ft_api.h"
 #include "platform/worker_thread.h"
@@ -52,18 +54,26 @@ struct SessionOptions {
   std::chrono::milliseconds retryPause{50};
   // How the UI thread pauses while it shows "no data" (a seam for tests).
   std::function<void(std::chrono::milliseconds)> pauseUi;
+  // The regional settings the delivery formats with: the program's, as they were when
+  // the session was made; the session never changes the program's own.
+  FormatSettings formatSettings = CurrentFormatSettings();
 };
+
+// What one transfer layer reports: the bytes went and came as asked, or the link
+// failed (io), the answer was short or missing (timeout), the answer made no sense
+// (protocol), or the user cancelled meanwhile.
+enum class TransferStatus { Ok, Io, Timeout, Protocol, Cancelled };
 
 constexpr std::chrono::milliseconds kNoDataPause{300};
 
-class BMTreadUSB : public WorkerThread {
+class DeviceSession : public WorkerThread {
  public:
   // Workers are always created suspended: nothing runs before Start.
-  explicit BMTreadUSB(SessionOptions options = {});
-  ~BMTreadUSB() override;
+  explicit DeviceSession(DeviceState& state, SessionOptions options = {});
+  ~DeviceSession() override;
 
-  void SetTargets(ProgressGaugeTarget* gauge, CaptionFormTarget* captionForm,
-                  StatusLabelTarget* statusLabel, GridData* targetGrid, std::uint8_t* imageBuffer);
+  void SetTargets(const SessionTargets& targets);
+  DeviceState& State() const { return state_; }
 
   // The hand-over update; runs on the UI thread (through Synchronize).
   void SyncProgress();
@@ -82,14 +92,14 @@ class BMTreadUSB : public WorkerThread {
   CaptionFormTarget* CaptionForm = nullptr;
   StatusLabelTarget* StatusLabel = nullptr;
   GridData* TargetGrid = nullptr;
-  std::uint8_t* ImageBuffer = nullptr;
+  // The language of the session's texts (labels, captions, boxes, the table's names),
+  // set by the launcher before Start; the language menu cannot change while a job runs.
+  int Lang = 0;
 
  protected:
   void Execute() override;
 
  private:
-  enum class TransferResult { Ok, Failed, Cancelled };
-
   // Steps (session_steps_link.cpp, _archive.cpp, _materials.cpp, _screen.cpp).
   void RunStep();
   void Connect();
@@ -103,7 +113,7 @@ class BMTreadUSB : public WorkerThread {
   void Deliver();
   void DeliverMaterials();
 
-  // Helpers (bmtread_usb.cpp).
+  // Helpers (device_session.cpp).
   void HandOver();
   void Report(int progress);
   bool Cancelled() const;
@@ -112,11 +122,23 @@ class BMTreadUSB : public WorkerThread {
   void CloseFailedConfiguration();
   void PauseBeforeRetry();
   void ShowCrcError();
-  // One transaction: up to kAttemptsPerTransfer attempts of frame, answer header and
-  // payload (or, with `sendAfter`, the record sent after the frame and the index echo).
-  TransferResult Transfer(Command command, std::uint16_t index, std::span<std::uint8_t> payload,
+  // The step's reading of a transfer's end: true when it went through; a cancel sends
+  // the session to Close, a failure shows "no link" and leaves the step to run again.
+  bool Transferred(TransferStatus status);
+
+  // The transfer in layers (session_transfer.cpp). Send writes bytes; Receive reads
+  // exactly `bytes.size()` within the link's time-out; Packet is one request and its
+  // answer: the command frame (then `sendAfter`, a record to write), the answer
+  // header, then `payload` when one is asked for; Transfer repeats Packet, up to
+  // kAttemptsPerTransfer times, while it times out or answers nonsense.
+  TransferStatus Send(std::span<const std::uint8_t> bytes);
+  TransferStatus Receive(std::span<std::uint8_t> bytes);
+  TransferStatus Packet(Command command, std::uint16_t index, std::span<std::uint8_t> payload, Frame& answer,
+                        std::span<const std::uint8_t> sendAfter);
+  TransferStatus Transfer(Command command, std::uint16_t index, std::span<std::uint8_t> payload,
                           Frame* answer = nullptr, std::span<const std::uint8_t> sendAfter = {});
 
+  DeviceState& state_;
   SessionOptions options_;
   FT_HANDLE handle_ = nullptr;
   std::vector<FT_DEVICE_LIST_INFO_NODE> nodes_;

@@ -1,0 +1,40 @@
+// DeviceState: what the device sessions of one program share and leave behind: the
+// job, step and status of the session, its cancel flag, whether the material names
+// must be read first, the material names and records last received, and the last
+// screen image. The program (the main window and its tool windows, or the CLI) holds
+// one for its whole run and hands it to every session, since names read once serve
+// every later read; a test builds its own.
+//
+// Threads. One session runs at a time (device/session_registry.h). The launcher
+// writes `job` and `step` on the UI thread before the worker starts; the worker
+// writes `step`, `status` and the material records, which the UI thread reads only
+// inside a hand-over (the worker waits meanwhile) or after the worker has ended. The
+// material names and the screen image are written inside a hand-over, so the UI
+// thread may read them at any time. `cancel` is the one value the UI thread writes
+// while a worker runs, hence atomic; `needMaterials` is changed by launchers and by
+// the worker's Close step.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "device/link_state.h"
+#include "device/materials.h"
+#include "device/screen_raster.h"
+
+namespace rz47 {
+
+struct DeviceState {
+  std::uint8_t job = JobReadArchive;    // LinkJobCode
+  std::uint8_t step = StepConnect;      // LinkStepCode
+  std::uint8_t status = StatusOk;       // LinkStatusCode
+  std::atomic<std::uint8_t> cancel{0};
+  // The first archive read of a run takes the material names from the gauge.
+  std::atomic<std::uint8_t> needMaterials{1};
+  MaterialNameTable materialNames = DefaultMaterialNames();
+  std::array<MaterialRecord, kGaugeMaterialCount> materialRecords{};
+  ScreenImageBytes screenImage{};
+};
+
+}  // namespace rz47
