@@ -123,6 +123,8 @@ TEST_P(AttemptLoopTest, TwentyAttemptsPerTransfer) {
     EXPECT_EQ(run.gauge->CountCalls("Purge"), 3) << c.name;  // two passes, then Close
     EXPECT_TRUE(run.log.Saw("label Проверьте подключение")) << c.name;
     EXPECT_FALSE(run.worker->JobCompleted()) << c.name;
+    // Only a complete picture is handed over: the bytes of cut-short answers are not.
+    EXPECT_EQ(run.state.screenImage, ScreenImageBytes{}) << c.name;
   }
 }
 
@@ -143,6 +145,37 @@ TEST(AttemptLoop, AnswerCodeByteIsNotComparedButAWriteEchoIs) {
   EXPECT_TRUE(run.worker->JobCompleted());
   EXPECT_EQ(Count(run.gauge->CommandsSent(), kScreen), 1);
 }
+
+struct IoFaultCase {
+  const char* name;
+  const char* call;
+  int failingCall;  // the n-th call of that name fails, once
+};
+
+class TransferIoFaultTest : public testing::TestWithParam<IoFaultCase> {};
+
+// A link call that fails is not an answer worth waiting for: the transfer ends at
+// once (no second attempt), "no link" shows, and the step runs again from its purge.
+TEST_P(TransferIoFaultTest, FailedCallEndsTheTransferAndTheStepRunsAgain) {
+  const IoFaultCase& c = GetParam();
+  SessionRun run;
+  run.gauge->screen.fill(0x3C);
+  std::atomic<int> calls{0};
+  run.gauge->fail = [&](const std::string& call) -> FT_STATUS {
+    return call == c.call && ++calls == c.failingCall ? FT_IO_ERROR : FT_OK;
+  };
+  run.Run(JobReadScreen);
+  EXPECT_EQ(Count(run.gauge->CommandsSent(), kScreen), 2) << c.name;
+  EXPECT_EQ(run.gauge->CountCalls("Purge"), 3) << c.name;  // the step twice, then Close
+  EXPECT_TRUE(run.log.Saw("label Проверьте подключение")) << c.name;
+  EXPECT_TRUE(run.worker->JobCompleted()) << c.name;
+  EXPECT_EQ(run.state.screenImage[1023], 0x3C) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, TransferIoFaultTest,
+                         testing::Values(IoFaultCase{"frame not written", "Write", 1},
+                                         IoFaultCase{"answer header not read", "Read", 1},
+                                         IoFaultCase{"payload not read", "Read", 2}));
 
 struct FirmwareCase {
   const char* date;
