@@ -136,6 +136,10 @@ FileResult DecodeGrid(std::string_view bytes, GridData& grid, const std::string&
   const std::uint64_t cellCount = static_cast<std::uint64_t>(cols) * static_cast<std::uint64_t>(rows - 1);
   if (cellCount > (bytes.size() - kHeaderSize) / kLengthSize) return Damaged(source, Defect::CountsTooLarge);
 
+  // One pass over the file checks it and fills a grid of our own; only a sound
+  // file's rows then go to `grid`, which a damaged one leaves as it was.
+  GridData loaded(cols, rows);
+  std::vector<std::string_view> cells(static_cast<std::size_t>(cols));
   std::size_t at = kHeaderSize;
   for (int row = 1; row < rows; ++row) {
     for (int col = 0; col < cols; ++col) {
@@ -144,27 +148,17 @@ FileResult DecodeGrid(std::string_view bytes, GridData& grid, const std::string&
       if (length < 0) return Damaged(source, Defect::NegativeLength, col, row);
       at += kLengthSize;
       if (bytes.size() - at < static_cast<std::size_t>(length)) return Damaged(source, Defect::CellCut, col, row);
+      // A zero byte ends the text early; the next cell still starts after all L bytes.
+      cells[col] = std::string_view(bytes.data() + at, TextLength(bytes.data() + at, static_cast<std::size_t>(length)));
       at += static_cast<std::size_t>(length);
     }
+    loaded.SetRow(row, cells);
   }
 
-  // Sound: every data row is rewritten, so the old ones go first and are not reshaped.
   grid.BeginUpdate();
   grid.SetRowCount(1);
   grid.SetColCount(cols);
-  grid.SetRowCount(rows);
-  std::vector<std::string_view> cells(static_cast<std::size_t>(cols));
-  at = kHeaderSize;
-  for (int row = 1; row < rows; ++row) {
-    for (int col = 0; col < cols; ++col) {
-      const auto length = static_cast<std::size_t>(ReadInt32(bytes.data() + at));
-      const char* text = bytes.data() + at + kLengthSize;
-      // A zero byte ends the text early; the next cell still starts after all L bytes.
-      cells[col] = std::string_view(text, TextLength(text, length));
-      at += kLengthSize + length;
-    }
-    grid.SetRow(row, cells);
-  }
+  grid.SwapDataRows(loaded);
   grid.EndUpdate();
   return FileResult::Ok();
 }

@@ -125,6 +125,13 @@ void GridData::CopyRowsFrom(const GridData& other) {
   rows_ = std::move(rows);
 }
 
+void GridData::PutRowBytes(int row, std::string_view bytes) {
+  Release(rows_[row]);
+  char* data = Allocate(bytes.size());
+  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+  rows_[row] = {data, static_cast<std::uint32_t>(bytes.size()), static_cast<std::uint32_t>(bytes.size())};
+}
+
 void GridData::CompactIfWasteful() {
   if (spareBytes_ > kSpareBytesKept && spareBytes_ > blockBytes_ - spareBytes_) CopyRowsFrom(*this);
 }
@@ -283,6 +290,26 @@ void GridData::PermuteRows(int first, const std::vector<int>& order) {
   moved.reserve(order.size());
   for (int source : order) moved.push_back(rows_[first + source]);
   std::copy(moved.begin(), moved.end(), rows_.begin() + first);
+  NotifyReset(false);
+}
+
+void GridData::SwapDataRows(GridData& other) {
+  if (other.colCount_ != colCount_) throw std::invalid_argument("grids of different column counts");
+  if (&other == this) return;
+  NotifyReset(true);
+  other.NotifyReset(true);
+  // The whole storage changes hands; then each heading row goes back where it was.
+  const std::string heading(RowBytes(0));
+  const std::string otherHeading(other.RowBytes(0));
+  std::swap(rows_, other.rows_);
+  std::swap(blocks_, other.blocks_);
+  std::swap(blockNext_, other.blockNext_);
+  std::swap(blockFree_, other.blockFree_);
+  std::swap(blockBytes_, other.blockBytes_);
+  std::swap(spareBytes_, other.spareBytes_);
+  PutRowBytes(0, heading);
+  other.PutRowBytes(0, otherHeading);
+  other.NotifyReset(false);
   NotifyReset(false);
 }
 

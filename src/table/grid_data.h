@@ -85,6 +85,11 @@ class GridData {
   void PermuteRows(int first, const std::vector<int>& order);
   // Removes `row` (later rows shift up); the row count drops by one.
   void RemoveRow(int row);
+  // Exchanges the data rows (1 on) of this grid and `other`, whose column counts must
+  // be equal (else std::invalid_argument); each keeps its row 0. The rows' bytes
+  // change hands without being copied: a loader fills a grid of its own and hands
+  // its rows over only when the whole file has proved sound.
+  void SwapDataRows(GridData& other);
 
   // Groups changes so observers see one reset instead of many cell signals.
   void BeginUpdate();
@@ -112,6 +117,8 @@ class GridData {
   // Makes `row` hold the encoding of `cells` (trailing empty cells dropped).
   void StoreRow(int row, const std::vector<std::string_view>& cells);
   char* Allocate(std::size_t size);
+  // Row `row` becomes exactly `bytes` (a row's encoding) in fresh storage.
+  void PutRowBytes(int row, std::string_view bytes);
   void Release(const RowSpan& span) { spareBytes_ += span.capacity; }
   // Copies the rows into fresh blocks when released bytes outweigh the rows', so
   // rewrites and removals do not grow the storage without end. Only where the rows

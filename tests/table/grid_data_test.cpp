@@ -1,6 +1,7 @@
 // GridData's row storage: random edits checked cell by cell against a plain model
 // (rows written in place, grown, removed, moved, reordered, columns cut, copies),
-// texts that view the grid itself, and views that outlive writes to other rows.
+// texts that view the grid itself, data rows changing grids, and views that outlive
+// writes to other rows.
 #include "table/grid_data.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,51 @@ TEST(GridData, RandomEditsReadBackAsAPlainTableWouldHoldThem) {
       ExpectSame(grid, model, step);
     }
   }
+}
+
+// "a3" and the like, `padding` x's longer.
+std::string CellText(char grid, int row, int padding) {
+  std::string text(1, grid);
+  text += std::to_string(row);
+  text.append(static_cast<std::size_t>(padding), 'x');
+  return text;
+}
+
+TEST(GridData, SwappedDataRowsChangeGridsAndEachKeepsItsHeading) {
+  GridData a(3, 4);
+  GridData b(3, 2);
+  Model modelA(4, std::vector<std::string>(3));
+  Model modelB(2, std::vector<std::string>(3));
+  for (int c = 0; c < 3; ++c) {
+    for (int r = 0; r < 4; ++r) {
+      modelA[r][c] = CellText('a', r, c * 60);
+      a.SetCell(c, r, modelA[r][c]);
+    }
+    for (int r = 0; r < 2; ++r) {
+      modelB[r][c] = CellText('b', r, 0);
+      b.SetCell(c, r, modelB[r][c]);
+    }
+  }
+  a.SwapDataRows(b);
+  Model swappedA{modelA[0], modelB[1]};
+  Model swappedB{modelB[0], modelA[1], modelA[2], modelA[3]};
+  ExpectSame(a, swappedA, 0);
+  ExpectSame(b, swappedB, 0);
+  // Each grid owns what it now holds: writes, copies and the end of one leave the other.
+  {
+    GridData copy = b;
+    for (int i = 0; i < 3000; ++i) copy.SetCell(i % 3, 1 + i % 3, std::string(static_cast<std::size_t>(i % 200), 'y'));
+    b.SetRowCount(2);
+    swappedB.resize(2);
+    a.SetRowCount(1);
+    swappedA.resize(1);
+  }
+  ExpectSame(a, swappedA, 1);
+  ExpectSame(b, swappedB, 1);
+
+  GridData narrow(2, 3);
+  EXPECT_THROW(a.SwapDataRows(narrow), std::invalid_argument);
+  ExpectSame(a, swappedA, 2);
 }
 
 TEST(GridData, ACellReadStaysValidWhileOtherRowsAreWritten) {
