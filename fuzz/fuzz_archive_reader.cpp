@@ -30,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   grid.SetCell(0, 1, "1");
   grid.SetCell(5, 2, "keep");
   const std::string before = Snapshot(grid);
-  rz47::FileResult result = rz47::DecodeGrid(bytes, grid, "fuzz.rz4");
+  rz47::FileResult result = rz47::DecodeGrid(bytes, grid, "fuzz.rz4", 0);
   if (!result.ok) {
     if (Snapshot(grid) != before || result.message.empty()) std::abort();
     return 0;
   }
   const std::string encoded = rz47::EncodeGrid(grid);
   rz47::GridData again(1, 1);
-  if (!rz47::DecodeGrid(encoded, again, "again.rz4").ok) std::abort();
+  if (!rz47::DecodeGrid(encoded, again, "again.rz4", 0).ok) std::abort();
   if (rz47::EncodeGrid(again) != encoded) std::abort();
   return 0;
 }

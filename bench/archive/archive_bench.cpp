@@ -25,7 +25,7 @@ void BM_SaveGridToFile(benchmark::State& state) {
   bench::FillRealisticTable(grid, static_cast<int>(state.range(0)));
   const std::string path = TempPath();
   for (auto _ : state) {
-    if (!SaveGridToFile(grid, path).ok) state.SkipWithError("save failed");
+    if (!SaveGridToFile(grid, path, 0).ok) state.SkipWithError("save failed");
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.counters["MB"] = static_cast<double>(EncodeGrid(grid).size()) / 1e6;
@@ -35,10 +35,10 @@ void BM_LoadGridFromFile(benchmark::State& state) {
   GridData source;
   bench::FillRealisticTable(source, static_cast<int>(state.range(0)));
   const std::string path = TempPath();
-  if (!SaveGridToFile(source, path).ok) state.SkipWithError("save failed");
+  if (!SaveGridToFile(source, path, 0).ok) state.SkipWithError("save failed");
   GridData grid;
   for (auto _ : state) {
-    if (!LoadGridFromFile(grid, path).ok) state.SkipWithError("load failed");
+    if (!LoadGridFromFile(grid, path, 0).ok) state.SkipWithError("load failed");
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

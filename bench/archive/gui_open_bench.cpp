@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   if (pid_t child = ::fork(); child == 0) {
     rz47::GridData grid;
     rz47::bench::FillRealisticTable(grid, rows);
-    ::_exit(rz47::SaveGridToFile(grid, path.toStdString()).ok ? 0 : 1);
+    ::_exit(rz47::SaveGridToFile(grid, path.toStdString(), 0).ok ? 0 : 1);
   } else {
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   const int rows = argc > 2 ? std::stoi(argv[2]) : 1000000;
   rz47::GridData grid;
   rz47::bench::FillRealisticTable(grid, rows);
-  const rz47::FileResult saved = rz47::SaveGridToFile(grid, argv[1]);
+  const rz47::FileResult saved = rz47::SaveGridToFile(grid, argv[1], 0);
   if (!saved) {
     std::fprintf(stderr, "%s\n", saved.message.c_str());
     return 1;

@@ -42,8 +42,9 @@ GridData& MillionRows() {
 
 void BM_OpenStatisticsWindow(benchmark::State& state) {
   GridModel model(MillionRows());
+  LanguageSetting language;
   for (auto _ : state) {
-    StatisticsWindow window(model);
+    StatisticsWindow window(model, language);
     window.show();
     QApplication::processEvents();
     benchmark::DoNotOptimize(window.Statistics().total.mean);

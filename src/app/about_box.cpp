@@ -38,7 +38,7 @@ void StyleAsLink(QLabel* label) {
 
 QString ApplicationTitle() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
-TAboutBox::TAboutBox(QWidget* parent, const VersionResource* info, std::string_view buildDate)
+TAboutBox::TAboutBox(int lang, QWidget* parent, const VersionResource* info, std::string_view buildDate)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("AboutBox"));
   setFont(FormFont(14));
@@ -93,7 +93,7 @@ TAboutBox::TAboutBox(QWidget* parent, const VersionResource* info, std::string_v
   txtCopyright->setText(QStringLiteral("Copyright"));
   Comments->setText(QStringLiteral("тел./факс."));
   multichannelLabel->setText(QStringLiteral("(многоканальный)"));
-  FormCreate(info, buildDate);
+  FormCreate(info, buildDate, lang);
   for (QLabel* label : {ProductName, Version, txtCopyright, Comments, multichannelLabel, LabelWWW, LabelEMail}) {
     label->adjustSize();
   }
@@ -122,8 +122,8 @@ void TAboutBox::FitLinks() {
   setFixedSize(panelWidth + 2 * panel->x(), height() + extraHeight);
 }
 
-void TAboutBox::FormCreate(const VersionResource* info, std::string_view buildDate) {
-  AboutTexts t = ComposeAboutTexts(info, buildDate, LangIndex);
+void TAboutBox::FormCreate(const VersionResource* info, std::string_view buildDate, int lang) {
+  AboutTexts t = ComposeAboutTexts(info, buildDate, lang);
   setWindowTitle(ToQString(t.caption));
   ProductName->setText(ToQString(t.productName));
   Version->setText(ToQString(t.version));

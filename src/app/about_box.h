@@ -21,8 +21,8 @@ inline constexpr const char* kPhones = "000-00-00\n000-00-01";
 class TAboutBox : public QDialog {
   Q_OBJECT
  public:
-  // `info` and `buildDate` default to this program's own.
-  explicit TAboutBox(QWidget* parent = nullptr, const VersionResource* info = &ProgramVersionResource(),
+  // Texts in language `lang`; `info` and `buildDate` default to this program's own.
+  explicit TAboutBox(int lang, QWidget* parent = nullptr, const VersionResource* info = &ProgramVersionResource(),
                      std::string_view buildDate = ProgramBuildDate());
 
   void LabelEMailClick();
@@ -45,7 +45,7 @@ class TAboutBox : public QDialog {
 
  private:
   void FitLinks();
-  void FormCreate(const VersionResource* info, std::string_view buildDate);
+  void FormCreate(const VersionResource* info, std::string_view buildDate, int lang);
 };
 
 // The application title the mail subject carries: the program file's base name.

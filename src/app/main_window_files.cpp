@@ -64,7 +64,8 @@ struct MainWindow::FilesArea {
   explicit FilesArea(MainWindow& form)
       : disk(form),
         ui(form),
-        commands(form.grid_, form.document_, disk, ui, NativePath(QCoreApplication::applicationDirPath())) {}
+        commands(form.grid_, form.document_, disk, ui, NativePath(QCoreApplication::applicationDirPath()),
+                 form.language_) {}
   SafetyNetFileSystem disk;  // tells the safety net when the table is in a file
   FormFileUi ui;
   FileCommands commands;

@@ -41,16 +41,16 @@ QString DefaultSuffixForType(int type) {
 }
 
 ExportResult ExportWithProgress(QWidget* parent, const GridData& grid, const std::string& prefix,
-                                const std::filesystem::path& file, const ExportOptions& options) {
+                                const std::filesystem::path& file, const ExportOptions& options, int lang) {
   std::atomic<int> permille{0};
   std::atomic<bool> cancel{false};
   std::atomic<bool> done{false};
   ExportResult result;
   QProgressDialog progress(parent);
   progress.setObjectName(QStringLiteral("ExportProgress"));
-  progress.setWindowTitle(QText(texts::kSaveExel));
+  progress.setWindowTitle(QText(texts::kSaveExel, lang));
   progress.setLabelText(QFile::decodeName(file.filename().c_str()));
-  progress.setCancelButtonText(ToQString(ButtonTexts.Cancel));
+  progress.setCancelButtonText(ToQString(ButtonCaptions(lang).Cancel));
   progress.setRange(0, 1000);
   progress.setAutoReset(false);
   progress.setAutoClose(false);
@@ -159,21 +159,22 @@ void MainWindow::ExportClick() {
   const int type = static_cast<int>(exportDialog->nameFilters().indexOf(exportDialog->selectedNameFilter())) + 1;
   exportChoice_.Confirmed(path.toStdString(), type);
 
+  const int lang = language_.Index();
   if (grid_.IsEmpty()) {
-    ShowMessageBox(Text(texts::kArchiveNotRead), Text(texts::kError), kMbStopOk);
+    ShowMessageBox(Text(texts::kArchiveNotRead, lang), Text(texts::kError, lang), kMbStopOk, lang);
     return;
   }
   const ExportResult result = ExportTable(path);
   switch (result.status) {
     case ExportStatus::Ok:
       exportChoice_.ExportSucceeded();
-      ShowMessageBox(Text(texts::kExportDone) + "\n" + FromQString(QDir::toNativeSeparators(path)),
-                     Text(texts::kSaveExel), kMbInformationOk);
+      ShowMessageBox(Text(texts::kExportDone, lang) + "\n" + FromQString(QDir::toNativeSeparators(path)),
+                     Text(texts::kSaveExel, lang), kMbInformationOk, lang);
       break;
     case ExportStatus::Failed:
       // The cause goes on a second line, as a failed save shows it.
-      ShowMessageBox(Text(texts::kExportError) + "\n" + Utf8ToCp1251(result.detail), Text(texts::kWarning),
-                     kMbStopOk);
+      ShowMessageBox(Text(texts::kExportError, lang) + "\n" + Utf8ToCp1251(result.detail), Text(texts::kWarning, lang),
+                     kMbStopOk, lang);
       break;
     case ExportStatus::Cancelled:
       break;
@@ -182,7 +183,8 @@ void MainWindow::ExportClick() {
 
 ExportResult MainWindow::ExportTable(const QString& path) {
   const std::filesystem::path file(QFile::encodeName(path).toStdString());
-  const std::string prefix = Text(texts::kArchiveTitle);
+  const int lang = language_.Index();
+  const std::string prefix = Text(texts::kArchiveTitle, lang);
   if (grid_.RowCount() <= kQuietExportRows) {
     // A fraction of a second: no window that would only flash.
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -190,12 +192,13 @@ ExportResult MainWindow::ExportTable(const QString& path) {
     QApplication::restoreOverrideCursor();
     return result;
   }
-  return ExportWithProgress(this, grid_, prefix, file, CurrentExportOptions());
+  return ExportWithProgress(this, grid_, prefix, file, CurrentExportOptions(), lang);
 }
 
 void MainWindow::PrintClick() {
   try {
-    ReportPages report(grid_, Text(texts::kArchiveTitle), LangIndex, CurrentLocalMoment());
+    const int lang = language_.Index();
+    ReportPages report(grid_, Text(texts::kArchiveTitle, lang), lang, CurrentLocalMoment());
     ShowReportPreview(report, this);
   } catch (...) {
     // A report that cannot be made or shown is dropped without a message.

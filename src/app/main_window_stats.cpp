@@ -42,14 +42,14 @@ ExportOptions MainWindow::CurrentExportOptions() const {
 
 void MainWindow::SetStatisticsLang(int lang) {
   statisticsSheetAction->setText(QText(kStatisticsSheetItem, lang));
+  // An open statistics window observes the language itself.
   Statistics->setText(QText(stats_texts::kTitle, lang));
-  if (auto* window = findChild<StatisticsWindow*>()) window->SetLang();
 }
 
 void MainWindow::StatisticsClick() {
   auto* window = findChild<StatisticsWindow*>();
   if (window == nullptr) {
-    window = new StatisticsWindow(*model_, this);
+    window = new StatisticsWindow(*model_, language_, this);
     connect(window, &StatisticsWindow::RowChosen, this, &MainWindow::ShowTableRow);
   } else {
     window->Refresh();

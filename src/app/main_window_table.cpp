@@ -95,7 +95,7 @@ void MainWindow::TableMouseMove(QPoint pos) {
     tableView->ShowDropLine(landsHere ? cell.row : -1, cell.row > rowDragFrom_);
   }
   const bool sortHint = HintAt(cell.row) == StatusHint::Sort;
-  SetStatusText(QText(sortHint ? texts::kHintSort : texts::kHintSelect, LangIndex));
+  SetStatusText(QText(sortHint ? texts::kHintSort : texts::kHintSelect, language_.Index()));
 }
 
 void MainWindow::TableKeyDown(int key, Qt::KeyboardModifiers modifiers, bool* handled) {
@@ -121,8 +121,8 @@ void MainWindow::DeleteClick() {
   setWindowTitle(ToQString(effect.title));
 }
 
-void MainWindow::CopyTableClick() { PutOnClipboard(ACopyTableExecute(grid_, LangIndex)); }
+void MainWindow::CopyTableClick() { PutOnClipboard(ACopyTableExecute(grid_, language_.Index())); }
 
-void MainWindow::CopySelectionClick() { PutOnClipboard(ACopyBlockTableExecute(grid_, LangIndex)); }
+void MainWindow::CopySelectionClick() { PutOnClipboard(ACopyBlockTableExecute(grid_, language_.Index())); }
 
 }  // namespace rz47

@@ -17,8 +17,6 @@
 
 namespace rz47 {
 
-MessageButtons ButtonTexts;
-
 namespace {
 
 // The six caption pairs in the order the module keeps them.
@@ -85,8 +83,9 @@ MessageBoxRecord RecordOf(const QMessageBox& box, std::uint32_t flags) {
   return record;
 }
 
-int ShowOnGuiThread(const std::string& text, const std::string& caption, std::uint32_t flags) {
-  std::unique_ptr<QMessageBox> box = CreateMessageBox(text, caption, flags);
+int ShowOnGuiThread(const std::string& text, const std::string& caption, std::uint32_t flags,
+                    const MessageButtons& buttons) {
+  std::unique_ptr<QMessageBox> box = CreateMessageBox(text, caption, flags, buttons);
   {
     std::lock_guard lock(answererMutex);
     if (answerer) return answerer(RecordOf(*box, flags));
@@ -115,41 +114,42 @@ int ShowOnGuiThread(const std::string& text, const std::string& caption, std::ui
 
 }  // namespace
 
-void SetMessageButtonsLang(int index) {
-  ButtonTexts.Ok = Text(kOkPair, index);
-  ButtonTexts.No = Text(kNoPair, index);
-  ButtonTexts.Cancel = Text(kCancelPair, index);
-  ButtonTexts.Yes = Text(kYesPair, index);
-  ButtonTexts.Abort = Text(kAbortPair, index);
-  ButtonTexts.Retry = Text(kRetryPair, index);
+MessageButtons ButtonCaptions(int lang) {
+  return {Text(kOkPair, lang),     Text(kYesPair, lang),   Text(kNoPair, lang),
+          Text(kCancelPair, lang), Text(kAbortPair, lang), Text(kRetryPair, lang)};
 }
 
 std::unique_ptr<QMessageBox> CreateMessageBox(const std::string& text, const std::string& caption,
-                                              std::uint32_t flags) {
+                                              std::uint32_t flags, const MessageButtons& buttons) {
   auto box = std::make_unique<QMessageBox>(IconOf(flags), ToQString(caption), ToQString(text),
                                            ButtonsOf(flags));
   for (const ButtonSpec& entry : kButtons) {
     QAbstractButton* button = box->button(entry.button);
-    if (button != nullptr && entry.caption != nullptr) button->setText(ToQString(ButtonTexts.*entry.caption));
+    if (button != nullptr && entry.caption != nullptr) button->setText(ToQString(buttons.*entry.caption));
   }
   if (QAbstractButton* cancel = box->button(QMessageBox::Cancel)) box->setEscapeButton(cancel);
   else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) box->setEscapeButton(ok);
   return box;
 }
 
-int ShowQtMessageBox(const std::string& text, const std::string& caption, std::uint32_t flags) {
+int ShowQtMessageBox(const std::string& text, const std::string& caption, std::uint32_t flags,
+                     const MessageButtons& buttons) {
   QCoreApplication* app = QCoreApplication::instance();
   if (qobject_cast<QApplication*>(app) == nullptr) return 0;
-  if (QThread::currentThread() == app->thread()) return ShowOnGuiThread(text, caption, flags);
+  if (QThread::currentThread() == app->thread()) return ShowOnGuiThread(text, caption, flags, buttons);
   if (SynchronizerShuttingDown()) return 0;
   // Through the hand-over, so a box asked for while the program shuts down is
   // withdrawn instead of leaving the worker waiting for ever.
   int result = 0;
-  Synchronize([&] { result = ShowOnGuiThread(text, caption, flags); });
+  Synchronize([&] { result = ShowOnGuiThread(text, caption, flags, buttons); });
   return result;
 }
 
-void InstallQtMessageBoxes() { InstallMessageBoxHandler(ShowQtMessageBox); }
+void InstallQtMessageBoxes() {
+  InstallMessageBoxHandler([](const std::string& text, const std::string& caption, std::uint32_t flags, int lang) {
+    return ShowQtMessageBox(text, caption, flags, ButtonCaptions(lang));
+  });
+}
 
 void SetMessageBoxAnswerer(MessageBoxAnswerer newAnswerer) {
   std::lock_guard lock(answererMutex);

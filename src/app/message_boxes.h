@@ -1,7 +1,7 @@
 // ShowMessageBox for the GUI: a QMessageBox with the program's text and caption and
-// its buttons labelled in the program's language (`ButtonTexts`, switched by
-// SetMessageButtonsLang). Each box labels only its own buttons, so boxes open in two
-// threads at once do not disturb each other. A worker's call is shown by the GUI
+// its buttons labelled in the box's language (ButtonCaptions), or with captions its
+// caller chose. Each box labels only its own buttons, so boxes open in two threads at
+// once do not disturb each other. A worker's call is shown by the GUI
 // thread while the worker waits. Boxes with 0x10 leave the other windows usable;
 // 0x2023 blocks them (task-modal). While a window runs modally (progress, materials,
 // screenshot, a dialog), every box is modal above it, so it can always be answered.
@@ -22,17 +22,17 @@ struct MessageButtons {
   std::string Ok, Yes, No, Cancel, Abort, Retry;  // Windows-1251
 };
 
-extern MessageButtons ButtonTexts;
+// The button captions of language `lang`.
+MessageButtons ButtonCaptions(int lang);
 
-void SetMessageButtonsLang(int index);
-
-// The box for (text, caption, flags), buttons labelled from ButtonTexts. Not shown.
+// The box for (text, caption, flags), its buttons labelled `buttons`. Not shown.
 std::unique_ptr<QMessageBox> CreateMessageBox(const std::string& text, const std::string& caption,
-                                              std::uint32_t flags);
+                                              std::uint32_t flags, const MessageButtons& buttons);
 // Shows the box and waits; returns 1/2/3/4/5/6/7, or 0 when no box can be shown.
-int ShowQtMessageBox(const std::string& text, const std::string& caption, std::uint32_t flags);
+int ShowQtMessageBox(const std::string& text, const std::string& caption, std::uint32_t flags,
+                     const MessageButtons& buttons);
 
-// Makes ShowMessageBox show Qt boxes.
+// Makes ShowMessageBox show Qt boxes, their buttons in the language each call names.
 void InstallQtMessageBoxes();
 
 // Test seam: with an answerer set, a box is built (so its captions are real) and

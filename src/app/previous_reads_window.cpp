@@ -29,8 +29,8 @@ QString ReadOnText(const ReadName& name) {
   return text;
 }
 
-QString MeasuredText(const KeptRead& read) {
-  if (read.records < 0) return QText(safety_texts::kDamaged);
+QString MeasuredText(const KeptRead& read, int lang) {
+  if (read.records < 0) return QText(safety_texts::kDamaged, lang);
   if (read.firstDate.empty()) return QString();
   if (read.firstDate == read.lastDate) return ToQString(read.firstDate);
   return ToQString(read.firstDate) + QStringLiteral(" – ") + ToQString(read.lastDate);
@@ -38,18 +38,18 @@ QString MeasuredText(const KeptRead& read) {
 
 }  // namespace
 
-PreviousReadsWindow::PreviousReadsWindow(std::string folder, std::string ruleFile, QWidget* parent)
-    : QDialog(parent), folder_(std::move(folder)), ruleFile_(std::move(ruleFile)) {
+PreviousReadsWindow::PreviousReadsWindow(std::string folder, std::string ruleFile, int lang, QWidget* parent)
+    : QDialog(parent), folder_(std::move(folder)), ruleFile_(std::move(ruleFile)), lang_(lang) {
   setObjectName(QStringLiteral("PreviousReads"));
-  setWindowTitle(QText(safety_texts::kPreviousReads));
+  setWindowTitle(QText(safety_texts::kPreviousReads, lang_));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(
-      new QLabel(QText(safety_texts::kFolder) + QFile::decodeName(QByteArray::fromStdString(folder_)), this));
+      new QLabel(QText(safety_texts::kFolder, lang_) + QFile::decodeName(QByteArray::fromStdString(folder_)), this));
 
   List = new QTableWidget(0, 3, this);
   List->setObjectName(QStringLiteral("List"));
   List->setHorizontalHeaderLabels(
-      {QText(safety_texts::kReadOn), QText(safety_texts::kRecords), QText(safety_texts::kMeasured)});
+      {QText(safety_texts::kReadOn, lang_), QText(safety_texts::kRecords, lang_), QText(safety_texts::kMeasured, lang_)});
   List->setSelectionBehavior(QAbstractItemView::SelectRows);
   List->setSelectionMode(QAbstractItemView::SingleSelection);
   List->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -62,15 +62,15 @@ PreviousReadsWindow::PreviousReadsWindow(std::string folder, std::string ruleFil
   KeepDays = new QSpinBox(this);
   KeepDays->setObjectName(QStringLiteral("KeepDays"));
   KeepDays->setRange(0, kMaxKeepDays);
-  KeepDays->setSpecialValueText(QText(safety_texts::kKeepForEver));
+  KeepDays->setSpecialValueText(QText(safety_texts::kKeepForEver, lang_));
   KeepDays->setValue(rule.keepDays);
   KeepCount = new QSpinBox(this);
   KeepCount->setObjectName(QStringLiteral("KeepCount"));
   KeepCount->setRange(0, kMaxKeepCount);
-  KeepCount->setSpecialValueText(QText(safety_texts::kNoLimit));
+  KeepCount->setSpecialValueText(QText(safety_texts::kNoLimit, lang_));
   KeepCount->setValue(rule.keepCount);
-  form->addRow(QText(safety_texts::kKeepDays), KeepDays);
-  form->addRow(QText(safety_texts::kKeepCount), KeepCount);
+  form->addRow(QText(safety_texts::kKeepDays, lang_), KeepDays);
+  form->addRow(QText(safety_texts::kKeepCount, lang_), KeepCount);
   layout->addLayout(form);
   ruleMessage_ = new QLabel(this);
   ruleMessage_->setWordWrap(true);
@@ -78,9 +78,9 @@ PreviousReadsWindow::PreviousReadsWindow(std::string folder, std::string ruleFil
   layout->addWidget(ruleMessage_);
 
   auto* buttons = new QDialogButtonBox(this);
-  OpenButton = buttons->addButton(QText(texts::kOpen), QDialogButtonBox::AcceptRole);
+  OpenButton = buttons->addButton(QText(texts::kOpen, lang_), QDialogButtonBox::AcceptRole);
   OpenButton->setObjectName(QStringLiteral("OpenButton"));
-  buttons->addButton(QText(safety_texts::kClose), QDialogButtonBox::RejectRole);
+  buttons->addButton(QText(safety_texts::kClose, lang_), QDialogButtonBox::RejectRole);
   layout->addWidget(buttons);
 
   // The rule applies when the user leaves a field, not at every digit typed.
@@ -104,7 +104,7 @@ void PreviousReadsWindow::Fill() {
     auto* count = new QTableWidgetItem(read.records >= 0 ? QString::number(read.records) : QString());
     count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     List->setItem(row, 1, count);
-    List->setItem(row, 2, new QTableWidgetItem(MeasuredText(read)));
+    List->setItem(row, 2, new QTableWidgetItem(MeasuredText(read, lang_)));
   }
   List->resizeColumnsToContents();
   if (!reads_.empty()) List->selectRow(0);
@@ -114,7 +114,7 @@ void PreviousReadsWindow::Fill() {
 void PreviousReadsWindow::RuleChanged() {
   const RetentionRule rule{KeepDays->value(), KeepCount->value()};
   if (rule == LoadRetentionRule(ruleFile_)) return;
-  if (FileResult saved = SaveRetentionRule(ruleFile_, rule); !saved) {
+  if (FileResult saved = SaveRetentionRule(ruleFile_, rule, lang_); !saved) {
     ruleMessage_->setText(QString::fromStdString(saved.message));
     ruleMessage_->show();
     return;
@@ -132,7 +132,7 @@ void PreviousReadsWindow::OpenSelected() {
 }
 
 void MainWindow::PreviousReadsClick() {
-  PreviousReadsWindow window(ReadsFolder(), RetentionRuleFile(), this);
+  PreviousReadsWindow window(ReadsFolder(), RetentionRuleFile(), language_.Index(), this);
   if (window.exec() != QDialog::Accepted || window.ChosenPath().empty()) return;
   // As File > Open (the save question first), but as a copy with no name: a later
   // Save must not change the read as the gauge returned it.

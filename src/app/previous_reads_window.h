@@ -20,7 +20,8 @@ namespace rz47 {
 class PreviousReadsWindow : public QDialog {
   Q_OBJECT
  public:
-  PreviousReadsWindow(std::string folder, std::string ruleFile, QWidget* parent = nullptr);
+  // Texts in language `lang` (the window is modal).
+  PreviousReadsWindow(std::string folder, std::string ruleFile, int lang, QWidget* parent = nullptr);
 
   // The read the user chose to open (empty until one is chosen).
   const std::string& ChosenPath() const { return chosen_; }
@@ -37,6 +38,7 @@ class PreviousReadsWindow : public QDialog {
 
   std::string folder_;
   std::string ruleFile_;
+  const int lang_;
   std::vector<KeptRead> reads_;
   std::string chosen_;
   QLabel* ruleMessage_ = nullptr;

@@ -77,8 +77,8 @@ class SafetyNetFileSystem final : public ArchiveFileSystem {
  public:
   explicit SafetyNetFileSystem(MainWindow& form) : form_(form) {}
   bool Exists(const std::string& path) const override { return disk_.Exists(path); }
-  FileResult Save(const GridData& grid, const std::string& path) override;
-  FileResult Load(GridData& grid, const std::string& path) override;
+  FileResult Save(const GridData& grid, const std::string& path, int lang) override;
+  FileResult Load(GridData& grid, const std::string& path, int lang) override;
 
  private:
   MainWindow& form_;

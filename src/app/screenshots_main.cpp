@@ -59,9 +59,10 @@ void Save(QWidget& widget, const QDir& dir, const QString& name) {
 
 // The progress window as a read shows it while it waits for the gauge.
 void SaveProgressWindow(rz47::MainWindow& form, const QDir& dir, const QString& lang) {
-  rz47::ProgressWindow progress(&form);
-  progress.SetCaption(rz47::Text(rz47::texts::kStepTexts[0].title.value()));
-  progress.statusLabel->SetStatusText(rz47::Text(rz47::texts::kStatusTexts[3].label));
+  const int language = form.Language().Index();
+  rz47::ProgressWindow progress(form.Device(), language, &form);
+  progress.SetCaption(rz47::Text(rz47::texts::kStepTexts[0].title.value(), language));
+  progress.statusLabel->SetStatusText(rz47::Text(rz47::texts::kStatusTexts[3].label, language));
   progress.gauge->SetProgress(40);
   progress.show();
   Save(progress, dir, QStringLiteral("progress-%1.png").arg(lang));
@@ -82,14 +83,14 @@ void WaitUntil(const std::function<bool()>& done, int limitMs = 20000) {
 // The screenshot window after a read and the materials window after its read.
 void SaveToolWindows(rz47::MainWindow& form, const QDir& dir, const QString& lang) {
   {
-    rz47::ScreenshotWindow screenshot(&form);
+    rz47::ScreenshotWindow screenshot(form.Device(), form.Language().Index(), &form);
     screenshot.show();
     screenshot.UpdateClick();
     WaitUntil([&] { return screenshot.updateButton->isEnabled(); });
     Save(screenshot, dir, QStringLiteral("screenshot-%1.png").arg(lang));
   }
   {
-    rz47::MaterialsWindow materials(&form);
+    rz47::MaterialsWindow materials(form.Device(), form.Language().Index(), &form);
     materials.show();
     materials.StartRead();
     WaitUntil([&] { return materials.writeToGaugeButton->isEnabled(); });
@@ -129,14 +130,14 @@ int main(int argc, char** argv) {
     app.processEvents();
     Save(form, dir, QStringLiteral("main-en.png"));
     {
-      rz47::TAboutBox about(&form);
+      rz47::TAboutBox about(form.Language().Index(), &form);
       about.show();
       app.processEvents();
       Save(about, dir, QStringLiteral("about-en.png"));
     }
     form.RussianClick();
     {
-      rz47::TAboutBox about(&form);
+      rz47::TAboutBox about(form.Language().Index(), &form);
       about.show();
       app.processEvents();
       Save(about, dir, QStringLiteral("about-ru.png"));

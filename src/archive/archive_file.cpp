@@ -34,10 +34,10 @@ constexpr DefectText kDefectTexts[] = {
     {Defect::CellCut, {"файл обрывается в ячейке", "the file ends inside a cell"}},
 };
 
-FileResult Damaged(const std::string& source, Defect defect, int col = -1, int row = -1) {
-  std::string message = std::string(PickUtf8(kDamaged, LangIndex)) + source + " (";
+FileResult Damaged(int lang, const std::string& source, Defect defect, int col = -1, int row = -1) {
+  std::string message = std::string(PickUtf8(kDamaged, lang)) + source + " (";
   for (const DefectText& entry : kDefectTexts) {
-    if (entry.defect == defect) message += PickUtf8(entry.text, LangIndex);
+    if (entry.defect == defect) message += PickUtf8(entry.text, lang);
   }
   if (col >= 0) {
     message.append(" ").append(std::to_string(col)).append(", ").append(std::to_string(row));
@@ -125,16 +125,16 @@ std::string EncodeGrid(const GridData& grid) {
   return out;
 }
 
-FileResult DecodeGrid(std::string_view bytes, GridData& grid, const std::string& source) {
+FileResult DecodeGrid(std::string_view bytes, GridData& grid, const std::string& source, int lang) {
   // Check everything before the grid is touched.
-  if (bytes.size() < kHeaderSize) return Damaged(source, Defect::ShortHeader);
+  if (bytes.size() < kHeaderSize) return Damaged(lang, source, Defect::ShortHeader);
   const std::int32_t cols = ReadInt32(bytes.data());
   const std::int32_t rows = ReadInt32(bytes.data() + 4);
-  if (cols < 1) return Damaged(source, Defect::FewColumns);
-  if (rows < 2) return Damaged(source, Defect::FewRows);
+  if (cols < 1) return Damaged(lang, source, Defect::FewColumns);
+  if (rows < 2) return Damaged(lang, source, Defect::FewRows);
   // Every cell takes at least its length field: huge counts fail here, before any loop.
   const std::uint64_t cellCount = static_cast<std::uint64_t>(cols) * static_cast<std::uint64_t>(rows - 1);
-  if (cellCount > (bytes.size() - kHeaderSize) / kLengthSize) return Damaged(source, Defect::CountsTooLarge);
+  if (cellCount > (bytes.size() - kHeaderSize) / kLengthSize) return Damaged(lang, source, Defect::CountsTooLarge);
 
   // One pass over the file checks it and fills a grid of our own; only a sound
   // file's rows then go to `grid`, which a damaged one leaves as it was.
@@ -143,11 +143,11 @@ FileResult DecodeGrid(std::string_view bytes, GridData& grid, const std::string&
   std::size_t at = kHeaderSize;
   for (int row = 1; row < rows; ++row) {
     for (int col = 0; col < cols; ++col) {
-      if (bytes.size() - at < kLengthSize) return Damaged(source, Defect::CellCut, col, row);
+      if (bytes.size() - at < kLengthSize) return Damaged(lang, source, Defect::CellCut, col, row);
       const std::int32_t length = ReadInt32(bytes.data() + at);
-      if (length < 0) return Damaged(source, Defect::NegativeLength, col, row);
+      if (length < 0) return Damaged(lang, source, Defect::NegativeLength, col, row);
       at += kLengthSize;
-      if (bytes.size() - at < static_cast<std::size_t>(length)) return Damaged(source, Defect::CellCut, col, row);
+      if (bytes.size() - at < static_cast<std::size_t>(length)) return Damaged(lang, source, Defect::CellCut, col, row);
       // A zero byte ends the text early; the next cell still starts after all L bytes.
       cells[col] = std::string_view(bytes.data() + at, TextLength(bytes.data() + at, static_cast<std::size_t>(length)));
       at += static_cast<std::size_t>(length);
@@ -163,14 +163,14 @@ FileResult DecodeGrid(std::string_view bytes, GridData& grid, const std::string&
   return FileResult::Ok();
 }
 
-FileResult SaveGridToFile(const GridData& grid, const std::string& path) {
-  return WriteFileAtomically(path, [&grid](const PieceWriter& write) { return WriteGrid(grid, write); });
+FileResult SaveGridToFile(const GridData& grid, const std::string& path, int lang) {
+  return WriteFileAtomically(path, [&grid](const PieceWriter& write) { return WriteGrid(grid, write); }, lang);
 }
 
-FileResult LoadGridFromFile(GridData& grid, const std::string& path) {
+FileResult LoadGridFromFile(GridData& grid, const std::string& path, int lang) {
   FileBytes bytes;
-  if (FileResult read = ReadWholeFile(path, bytes); !read) return read;
-  return DecodeGrid(bytes.view(), grid, path);
+  if (FileResult read = ReadWholeFile(path, bytes, lang); !read) return read;
+  return DecodeGrid(bytes.view(), grid, path, lang);
 }
 
 }  // namespace rz47

@@ -25,10 +25,11 @@ namespace rz47 {
 std::string EncodeGrid(const GridData& grid);
 // Checks `bytes` as an archive and, when sound, makes the grid hold exactly its
 // columns and data rows (row 0 keeps its cells). A cell's text ends at its first zero
-// byte. Columns added get the default width. The message names `source`.
-FileResult DecodeGrid(std::string_view bytes, GridData& grid, const std::string& source);
+// byte. Columns added get the default width. The message names `source` and is in
+// language `lang`, as are those of the file calls below.
+FileResult DecodeGrid(std::string_view bytes, GridData& grid, const std::string& source, int lang);
 
-FileResult SaveGridToFile(const GridData& grid, const std::string& path);
-FileResult LoadGridFromFile(GridData& grid, const std::string& path);
+FileResult SaveGridToFile(const GridData& grid, const std::string& path, int lang);
+FileResult LoadGridFromFile(GridData& grid, const std::string& path, int lang);
 
 }  // namespace rz47

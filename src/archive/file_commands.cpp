@@ -9,7 +9,6 @@
 #include "platform/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/text_pair.h"
-#include "table/archive_count.h"
 #include "table/columns.h"
 #include "table/table_texts.h"
 
@@ -44,17 +43,22 @@ std::string AbsolutePath(const std::string& path) {
   return folder + path;
 }
 
-void ShowError(const std::string& utf8Message) {
-  ShowMessageBox(Utf8ToCp1251(utf8Message), Text(kError), kMbStopOk);
+void ShowError(const std::string& utf8Message, int lang) {
+  ShowMessageBox(Utf8ToCp1251(utf8Message), Text(kError, lang), kMbStopOk, lang);
 }
 
-void ShowArchiveNotRead() { ShowMessageBox(Text(kArchiveNotRead), Text(kError), kMbStopOk); }
+void ShowArchiveNotRead(int lang) { ShowMessageBox(Text(kArchiveNotRead, lang), Text(kError, lang), kMbStopOk, lang); }
 
 }  // namespace
 
 FileCommands::FileCommands(GridData& grid, DocumentState& document, ArchiveFileSystem& files,
-                           FileCommandUi& ui, std::string programFolder)
-    : grid_(grid), document_(document), files_(files), ui_(ui), programFolder_(std::move(programFolder)) {}
+                           FileCommandUi& ui, std::string programFolder, const LanguageSetting& language)
+    : grid_(grid),
+      document_(document),
+      files_(files),
+      ui_(ui),
+      programFolder_(std::move(programFolder)),
+      language_(language) {}
 
 std::string FileCommands::CurrentPath() const { return folder_ + kPathSeparator + name_; }
 
@@ -80,17 +84,18 @@ void FileCommands::AdoptArchive(const std::string& path) {
   ShowTitle();
 }
 
-void FileCommands::ShowTitle() { ui_.SetTitle(ComposeWindowTitle(document_, LangIndex)); }
+void FileCommands::ShowTitle() { ui_.SetTitle(ComposeWindowTitle(document_, language_.Index())); }
 
 bool FileCommands::WriteTo(const std::string& path) {
-  FileResult result = files_.Save(grid_, path);
-  if (!result) ShowError(result.message);
+  FileResult result = files_.Save(grid_, path, language_.Index());
+  if (!result) ShowError(result.message, language_.Index());
   return result.ok;
 }
 
 bool FileCommands::AskOverwrite() {
-  const std::string text = Text(kFileExistsFirst) + document_.archiveName + Text(kFileExistsLast);
-  return ShowMessageBox(text, Text(kWarning), kMbYesNoCancelQuestion) == kIdYes;
+  const int lang = language_.Index();
+  const std::string text = Text(kFileExistsFirst, lang) + document_.archiveName + Text(kFileExistsLast, lang);
+  return ShowMessageBox(text, Text(kWarning, lang), kMbYesNoCancelQuestion, lang) == kIdYes;
 }
 
 bool FileCommands::SaveThroughDialog(bool adoptName) {
@@ -107,8 +112,9 @@ bool FileCommands::SaveQuestion() {
   TakeNamesFromDocument();
   // Without an archive name a Yes goes through the Save As dialog: name what it offers.
   const std::string name = name_.empty() ? ui_.ProposedSaveAsName() : document_.archiveName;
-  const std::string question = Text(archive_texts::kSave) + " " + name + " ?";
-  const int answer = ShowMessageBox(question, Text(kWarning), kMbYesNoCancelQuestion);
+  const int lang = language_.Index();
+  const std::string question = Text(archive_texts::kSave, lang) + " " + name + " ?";
+  const int answer = ShowMessageBox(question, Text(kWarning, lang), kMbYesNoCancelQuestion, lang);
   if (answer == kIdNo) return true;
   if (answer != kIdYes) return false;  // Cancel, Escape, or no box at all
   // The question never changes the document, even after it has written the file.
@@ -163,13 +169,13 @@ void FileCommands::OpenCopy(const std::string& path) {
 }
 
 bool FileCommands::ReadTable(const std::string& path) {
-  FileResult result = files_.Load(grid_, path);
+  FileResult result = files_.Load(grid_, path, language_.Index());
   if (!result) {
-    ShowError(result.message);
+    ShowError(result.message, language_.Index());
     return false;
   }
-  WriteHeadings(grid_, LangIndex);
-  ArchiveCount = static_cast<std::uint32_t>(grid_.RowCount() - 1);
+  WriteHeadings(grid_, language_.Index());
+  grid_.SetArchiveRecordCount(static_cast<std::uint32_t>(grid_.RowCount() - 1));
   return true;
 }
 
@@ -182,7 +188,7 @@ void FileCommands::LoadFrom(const std::string& path) {
 void FileCommands::Save() {
   if (!document_.modified) return;
   if (grid_.IsEmpty()) {
-    ShowArchiveNotRead();
+    ShowArchiveNotRead(language_.Index());
     return;
   }
   TakeNamesFromDocument();
@@ -200,7 +206,7 @@ void FileCommands::SaveAs() {
   std::optional<std::string> chosen = ui_.ChooseFileToSaveAs();
   if (!chosen) return;
   if (grid_.IsEmpty()) {
-    ShowArchiveNotRead();
+    ShowArchiveNotRead(language_.Index());
     return;
   }
   const std::string path = AbsolutePath(*chosen);

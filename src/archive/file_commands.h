@@ -25,6 +25,7 @@
 
 #include "archive/file_system.h"
 #include "archive/window_title.h"
+#include "platform/language.h"
 #include "table/grid_data.h"
 
 namespace rz47 {
@@ -52,9 +53,10 @@ class FileCommandUi {
 
 class FileCommands {
  public:
-  // `programFolder`: the folder of the program file, no trailing separator.
+  // `programFolder`: the folder of the program file, no trailing separator. Texts
+  // (title, questions, messages, headings) follow `language`.
   FileCommands(GridData& grid, DocumentState& document, ArchiveFileSystem& files, FileCommandUi& ui,
-               std::string programFolder);
+               std::string programFolder, const LanguageSetting& language);
 
   // New: after the save question, clears a table that holds data to one empty row,
   // sets both flags and proposes the first free archive name. Throws EConvertError
@@ -97,6 +99,7 @@ class FileCommands {
   ArchiveFileSystem& files_;
   FileCommandUi& ui_;
   std::string programFolder_;
+  const LanguageSetting& language_;
   std::string folder_;  // operating-system bytes of document_.archiveFolder
   std::string name_;    // operating-system bytes of document_.archiveName
 };

@@ -11,12 +11,12 @@ bool DiskFileSystem::Exists(const std::string& path) const {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-FileResult DiskFileSystem::Save(const GridData& grid, const std::string& path) {
-  return SaveGridToFile(grid, path);
+FileResult DiskFileSystem::Save(const GridData& grid, const std::string& path, int lang) {
+  return SaveGridToFile(grid, path, lang);
 }
 
-FileResult DiskFileSystem::Load(GridData& grid, const std::string& path) {
-  return LoadGridFromFile(grid, path);
+FileResult DiskFileSystem::Load(GridData& grid, const std::string& path, int lang) {
+  return LoadGridFromFile(grid, path, lang);
 }
 
 }  // namespace rz47

@@ -15,17 +15,18 @@ class ArchiveFileSystem {
   virtual ~ArchiveFileSystem() = default;
   // True when anything (file, folder, link) has that name.
   virtual bool Exists(const std::string& path) const = 0;
-  virtual FileResult Save(const GridData& grid, const std::string& path) = 0;
+  // Failures are worded in language `lang`.
+  virtual FileResult Save(const GridData& grid, const std::string& path, int lang) = 0;
   // Leaves the grid unchanged unless it succeeds.
-  virtual FileResult Load(GridData& grid, const std::string& path) = 0;
+  virtual FileResult Load(GridData& grid, const std::string& path, int lang) = 0;
 };
 
 // The real disk: SaveGridToFile / LoadGridFromFile.
 class DiskFileSystem final : public ArchiveFileSystem {
  public:
   bool Exists(const std::string& path) const override;
-  FileResult Save(const GridData& grid, const std::string& path) override;
-  FileResult Load(GridData& grid, const std::string& path) override;
+  FileResult Save(const GridData& grid, const std::string& path, int lang) override;
+  FileResult Load(GridData& grid, const std::string& path, int lang) override;
 };
 
 }  // namespace rz47

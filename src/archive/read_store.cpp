@@ -102,7 +102,7 @@ std::string ReadsFolder() {
   return data.empty() ? std::string() : data + "/" + std::string(kReadsFolder);
 }
 
-FileResult MakeFolder(const std::string& folder) {
+FileResult MakeFolder(const std::string& folder, int lang) {
   std::error_code error;
   if (folder.empty())
     error = std::make_error_code(std::errc::no_such_file_or_directory);
@@ -111,7 +111,7 @@ FileResult MakeFolder(const std::string& folder) {
   // create_directories says nothing when the name is taken by a file.
   if (!error && !fs::is_directory(folder, error) && !error) error = std::make_error_code(std::errc::not_a_directory);
   if (!error) return FileResult::Ok();
-  return FileResult::Fail(std::string(PickUtf8(kCannotMakeFolder, LangIndex)) + folder + ": " +
+  return FileResult::Fail(std::string(PickUtf8(kCannotMakeFolder, lang)) + folder + ": " +
                           SystemErrorText(error.value()));
 }
 
@@ -166,30 +166,30 @@ std::optional<ReadName> ParseReadFileName(std::string_view name) {
   return parsed;
 }
 
-FileResult KeepRead(const GridData& records, const std::string& folder, const LocalStamp& stamp,
+FileResult KeepRead(const GridData& records, const std::string& folder, const LocalStamp& stamp, int lang,
                     std::string* keptPath) {
-  if (FileResult made = MakeFolder(folder); !made) return made;
+  if (FileResult made = MakeFolder(folder, lang); !made) return made;
   std::string path;
   std::error_code error;
   for (int sequence = 1;; ++sequence) {
     path = folder + "/" + ReadFileName(stamp, sequence);
     if (!fs::exists(fs::symlink_status(path, error))) break;
   }
-  FileResult saved = SaveGridToFile(records, path);
+  FileResult saved = SaveGridToFile(records, path, lang);
   if (saved && keptPath != nullptr) *keptPath = path;
   return saved;
 }
 
-FileResult KeepReadInStore(const GridData& records) {
+FileResult KeepReadInStore(const GridData& records, int lang) {
   const std::string folder = ReadsFolder();
   const LocalStamp now = LocalStampNow();
-  FileResult kept = KeepRead(records, folder, now);
+  FileResult kept = KeepRead(records, folder, now, lang);
   if (kept) ApplyRetention(folder, LoadRetentionRule(RetentionRuleFile()), now);
   return kept;
 }
 
-std::string KeepReadFailedMessage(const FileResult& failure) {
-  return std::string(PickUtf8(kNotKept, LangIndex)) + failure.message;
+std::string KeepReadFailedMessage(const FileResult& failure, int lang) {
+  return std::string(PickUtf8(kNotKept, lang)) + failure.message;
 }
 
 namespace {
@@ -217,7 +217,7 @@ std::vector<KeptRead> ListKeptReads(const std::string& folder, const FormatSetti
   std::vector<KeptRead> reads = ListReadNames(folder);
   for (KeptRead& read : reads) {
     GridData grid;
-    if (!LoadGridFromFile(grid, read.path)) continue;
+    if (!LoadGridFromFile(grid, read.path, 0)) continue;  // only whether it loads matters
     read.records = grid.RowCount() - 1;
     FindDateRange(grid, settings, read);
   }
@@ -256,7 +256,7 @@ std::string RetentionRuleFile() {
 RetentionRule LoadRetentionRule(const std::string& path) {
   RetentionRule rule;
   std::string contents;
-  if (path.empty() || !ReadWholeFile(path, contents)) return rule;
+  if (path.empty() || !ReadWholeFile(path, contents, 0)) return rule;  // a rule that cannot be read is the default
   std::istringstream lines(contents);
   for (std::string line; std::getline(lines, line);) {
     const std::string_view text = line;
@@ -269,14 +269,14 @@ RetentionRule LoadRetentionRule(const std::string& path) {
   return rule;
 }
 
-FileResult SaveRetentionRule(const std::string& path, const RetentionRule& rule) {
+FileResult SaveRetentionRule(const std::string& path, const RetentionRule& rule, int lang) {
   const std::size_t slash = path.rfind('/');
   if (slash != std::string::npos) {
-    if (FileResult made = MakeFolder(path.substr(0, slash)); !made) return made;
+    if (FileResult made = MakeFolder(path.substr(0, slash), lang); !made) return made;
   }
   const std::string contents = std::string(kKeepDaysKey) + std::to_string(rule.keepDays) + "\n" +
                                std::string(kKeepCountKey) + std::to_string(rule.keepCount) + "\n";
-  return WriteFileAtomically(path, contents);
+  return WriteFileAtomically(path, contents, lang);
 }
 
 }  // namespace rz47

@@ -31,8 +31,9 @@ std::string ConfigFolder();
 // Where the reads are kept: DataFolder()/reads.
 std::string ReadsFolder();
 
-// Makes `folder` and its parents. The message names the folder.
-FileResult MakeFolder(const std::string& folder);
+// Makes `folder` and its parents. The message names the folder. Here and below,
+// messages are in language `lang`.
+FileResult MakeFolder(const std::string& folder, int lang);
 
 // A local date and time to the second.
 struct LocalStamp {
@@ -56,14 +57,14 @@ std::optional<ReadName> ParseReadFileName(std::string_view name);
 // Writes `records` (a table of exactly the rows a read returned) atomically into
 // `folder` (made if missing) under the first free name for `stamp`. On failure no
 // file is left behind and the message says what went wrong.
-FileResult KeepRead(const GridData& records, const std::string& folder, const LocalStamp& stamp,
+FileResult KeepRead(const GridData& records, const std::string& folder, const LocalStamp& stamp, int lang,
                     std::string* keptPath = nullptr);
 
 // KeepRead into ReadsFolder() at the present time, then the user's retention rule.
-FileResult KeepReadInStore(const GridData& records);
+FileResult KeepReadInStore(const GridData& records, int lang);
 
 // The user's message when a read could not be kept (UTF-8): what happened and why.
-std::string KeepReadFailedMessage(const FileResult& failure);
+std::string KeepReadFailedMessage(const FileResult& failure, int lang);
 
 struct KeptRead {
   std::string path;
@@ -94,6 +95,6 @@ int ApplyRetention(const std::string& folder, const RetentionRule& rule, const L
 // "keep-count=N" lines; a missing file or line gives the default.
 std::string RetentionRuleFile();
 RetentionRule LoadRetentionRule(const std::string& path);
-FileResult SaveRetentionRule(const std::string& path, const RetentionRule& rule);
+FileResult SaveRetentionRule(const std::string& path, const RetentionRule& rule, int lang);
 
 }  // namespace rz47

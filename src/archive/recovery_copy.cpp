@@ -85,8 +85,8 @@ std::vector<std::string> SlicedGridEncoder::TakePieces() {
   return std::exchange(pieces_, {});
 }
 
-RecoveryWriter::RecoveryWriter(std::string path, Report report)
-    : path_(std::move(path)), report_(std::move(report)), thread_([this] { Run(); }) {}
+RecoveryWriter::RecoveryWriter(std::string path, Report report, const LanguageSetting& language)
+    : path_(std::move(path)), report_(std::move(report)), language_(language), thread_([this] { Run(); }) {}
 
 RecoveryWriter::~RecoveryWriter() {
   {
@@ -134,7 +134,7 @@ void RecoveryWriter::Run() {
           if (!write(piece)) return false;
         }
         return true;
-      });
+      }, language_.Index());
     } else {
       std::error_code error;
       fs::remove(path_, error);
@@ -191,12 +191,12 @@ void RecoveryFolder::Discard(DeadRun& run) {
   run.lock.reset();
 }
 
-FileResult RecoveryFolder::Claim() {
+FileResult RecoveryFolder::Claim(int lang) {
   if (ownLock_ != nullptr) return FileResult::Ok();
-  if (FileResult made = MakeFolder(folder_); !made) return made;
+  if (FileResult made = MakeFolder(folder_, lang); !made) return made;
   FileResult error;
-  ownLock_ =
-      FileLock::TryTake(folder_ + "/" + runName_ + std::string(kLockExtension), FileLock::Create::IfMissing, &error);
+  ownLock_ = FileLock::TryTake(folder_ + "/" + runName_ + std::string(kLockExtension), FileLock::Create::IfMissing,
+                               error, lang);
   if (ownLock_ == nullptr && error) error = FileResult::Fail("lock held by another run: " + runName_);
   return error;
 }

@@ -23,6 +23,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_lock.h"
+#include "platform/language.h"
 #include "table/grid_data.h"
 
 namespace rz47 {
@@ -50,12 +51,13 @@ class SlicedGridEncoder {
 
 // Writes the newest wanted state of one file (these bytes, or no file at all) on a
 // thread of its own; a state asked for while a write runs replaces any older one
-// that has not started. `report` runs on the writer's thread after each attempt.
+// that has not started. `report` runs on the writer's thread after each attempt, with
+// a message in the language `language` holds at the time.
 // Any thread may ask; the destructor finishes what was asked, then joins.
 class RecoveryWriter {
  public:
   using Report = std::function<void(const FileResult&)>;
-  RecoveryWriter(std::string path, Report report);
+  RecoveryWriter(std::string path, Report report, const LanguageSetting& language);
   ~RecoveryWriter();
   RecoveryWriter(const RecoveryWriter&) = delete;
   RecoveryWriter& operator=(const RecoveryWriter&) = delete;
@@ -71,6 +73,7 @@ class RecoveryWriter {
 
   const std::string path_;
   const Report report_;
+  const LanguageSetting& language_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
@@ -101,7 +104,8 @@ class RecoveryFolder {
   static void Discard(DeadRun& run);
 
   // Makes the folder and takes this run's lock; the copy's path is then OwnCopyPath.
-  FileResult Claim();
+  // A failure is worded in language `lang`.
+  FileResult Claim(int lang);
   bool Claimed() const { return ownLock_ != nullptr; }
   std::string OwnCopyPath() const;
   // The normal end of the run: its copy and its lock go.

@@ -25,7 +25,7 @@ void PrintUtf8Line(const std::string& utf8) {
 
 // The table of the archive file with the headings of the run's language.
 bool LoadTable(GridData& grid, const std::string& path, int lang) {
-  const FileResult loaded = LoadGridFromFile(grid, path);
+  const FileResult loaded = LoadGridFromFile(grid, path, lang);
   if (!loaded) {
     PrintUtf8Line(loaded.message);
     return false;
@@ -53,7 +53,7 @@ int CmdExport(CliContext& ctx, const Args& args) {
   GridData grid;
   if (!LoadTable(grid, files[0], ctx.lang)) return kExitData;
   if (grid.IsEmpty()) {
-    ShowMessageBox(Text(table_texts::kArchiveNotRead, ctx.lang), Text(table_texts::kError, ctx.lang), kMbStopOk);
+    ShowMessageBox(Text(table_texts::kArchiveNotRead, ctx.lang), Text(table_texts::kError, ctx.lang), kMbStopOk, ctx.lang);
     return kExitData;
   }
 
@@ -74,7 +74,7 @@ int CmdExport(CliContext& ctx, const Args& args) {
     case ExportStatus::Failed:
       break;
   }
-  ShowMessageBox(Text(output_texts::kExportError, ctx.lang), Text(table_texts::kWarning, ctx.lang), kMbStopOk);
+  ShowMessageBox(Text(output_texts::kExportError, ctx.lang), Text(table_texts::kWarning, ctx.lang), kMbStopOk, ctx.lang);
   PrintUtf8Line(result.detail);
   return kExitData;
 }

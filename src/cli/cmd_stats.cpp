@@ -112,7 +112,7 @@ int CmdStats(CliContext& ctx, const Args& args) {
   if (path.empty()) return PrintUsage("stats takes IN.rz4 [--json]"), kExitUsage;
 
   GridData grid;
-  const FileResult loaded = LoadGridFromFile(grid, path);
+  const FileResult loaded = LoadGridFromFile(grid, path, ctx.lang);
   if (!loaded) {
     const std::string line = loaded.message + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);

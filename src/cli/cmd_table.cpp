@@ -10,7 +10,6 @@
 #include "cli/commands.h"
 #include "platform/convert_error.h"
 #include "platform/cp1251.h"
-#include "table/archive_count.h"
 #include "table/columns.h"
 #include "table/copy_text.h"
 #include "table/sort_grid.h"
@@ -66,15 +65,15 @@ ParsedArgs SplitArgs(const Args& args, std::string_view optionName) {
   return parsed;
 }
 
-bool Load(GridData& grid, const std::string& path) {
-  FileResult result = LoadGridFromFile(grid, path);
+bool Load(GridData& grid, const std::string& path, int lang) {
+  FileResult result = LoadGridFromFile(grid, path, lang);
   if (!result) PrintUtf8Error(result.message);
   return result.ok;
 }
 
 }  // namespace
 
-int CmdSort(CliContext&, const Args& args) {
+int CmdSort(CliContext& ctx, const Args& args) {
   ParsedArgs parsed = SplitArgs(args, "-o");
   if (parsed.bad || parsed.positional.size() != 3 || !parsed.option) {
     return PrintUsage("sort takes IN.rz4 COLUMN asc|desc -o OUT.rz4"), kExitUsage;
@@ -85,7 +84,7 @@ int CmdSort(CliContext&, const Args& args) {
   if (order != "asc" && order != "desc") return PrintUsage("the order is asc or desc"), kExitUsage;
 
   GridData grid;
-  if (!Load(grid, parsed.positional[0])) return kExitData;
+  if (!Load(grid, parsed.positional[0], ctx.lang)) return kExitData;
   if (*column >= grid.ColCount()) {
     return PrintUsage("the table has columns 0 to " + std::to_string(grid.ColCount() - 1)), kExitUsage;
   }
@@ -98,7 +97,7 @@ int CmdSort(CliContext&, const Args& args) {
       return kExitData;
     }
   }
-  FileResult saved = SaveGridToFile(grid, *parsed.option);
+  FileResult saved = SaveGridToFile(grid, *parsed.option, ctx.lang);
   if (!saved) {
     PrintUtf8Error(saved.message);
     return kExitData;
@@ -118,10 +117,10 @@ int CmdCopy(CliContext& ctx, const Args& args) {
   }
 
   GridData grid;
-  if (!Load(grid, parsed.positional[0])) return kExitData;
+  if (!Load(grid, parsed.positional[0], ctx.lang)) return kExitData;
   WriteHeadings(grid, ctx.lang);
   // The file's records stand for the archive the window would have loaded.
-  ArchiveCount = static_cast<std::uint32_t>(grid.RowCount() - 1);
+  grid.SetArchiveRecordCount(static_cast<std::uint32_t>(grid.RowCount() - 1));
 
   std::optional<std::string> text;
   if (block) {

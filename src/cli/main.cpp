@@ -113,10 +113,9 @@ int Main(int argc, char** argv) {
   if (i >= argc) return PrintUsage("no command"), kExitUsage;
   std::string_view name = argv[i];
   Args args(argv + i + 1, argv + argc);
-  LangIndex = static_cast<std::int8_t>(ctx.lang);
   InstallSystemFormatSettings();
   // Boxes the core would show become one line each on standard error, answered OK.
-  InstallMessageBoxHandler([](const std::string& text, const std::string&, std::uint32_t) {
+  InstallMessageBoxHandler([](const std::string& text, const std::string&, std::uint32_t, int) {
     PrintError(text);
     return kIdOk;
   });

@@ -17,14 +17,14 @@ AllocationFailureHandler& Handler() {
 
 }  // namespace
 
-void ReportAllocationFailure(AllocationFailure what) {
+void ReportAllocationFailure(AllocationFailure what, int sessionLang) {
   if (const AllocationFailureHandler& handler = Handler()) {
     handler(what);
     return;
   }
   // The node-list box is the plain system one: Russian whatever the language.
-  const int lang = what == AllocationFailure::NodeList ? 0 : LangIndex;
-  ShowMessageBox(Text(texts::kMemoryError, lang), Text(texts::kWarningCaption, lang), kMbStopOk);
+  const int lang = what == AllocationFailure::NodeList ? 0 : sessionLang;
+  ShowMessageBox(Text(texts::kMemoryError, lang), Text(texts::kWarningCaption, lang), kMbStopOk, sessionLang);
   std::fflush(nullptr);
   // Other threads still run: end at once, without running static destructors.
   std::_Exit(1);

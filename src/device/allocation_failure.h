@@ -10,14 +10,15 @@ namespace rz47 {
 
 enum class AllocationFailure {
   NodeList,     // the device node list of Connect (a plain box, Russian texts)
-  RecordStore,  // the archive record store (ShowMessageBox, current language)
+  RecordStore,  // the archive record store (ShowMessageBox, the session's language)
 };
 
 using AllocationFailureHandler = std::function<void(AllocationFailure)>;
 
 // Shows the box and ends the program (exit code 1) unless a handler is installed;
 // an installed handler may return, and the session then treats the pass as failed.
-void ReportAllocationFailure(AllocationFailure what);
+// `lang` is the session's language.
+void ReportAllocationFailure(AllocationFailure what, int lang);
 AllocationFailureHandler InstallAllocationFailureHandler(AllocationFailureHandler handler);
 
 }  // namespace rz47

@@ -28,8 +28,8 @@ constexpr TextPair kHeader{"# RZ-4.7: номер\tматериал\tскорос
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-MaterialsFileError Refusal(int line, const TextPair& why) {
-  return {line, Text(text::kLine) + std::to_string(line) + Text(why)};
+MaterialsFileError Refusal(int line, const TextPair& why, int lang) {
+  return {line, Text(text::kLine, lang) + std::to_string(line) + Text(why, lang)};
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -67,24 +67,25 @@ bool SameSpeed(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::variant<MaterialTable, MaterialsFileError> ParseMaterialsFile(std::string_view utf8) {
+std::variant<MaterialTable, MaterialsFileError> ParseMaterialsFile(std::string_view utf8, int lang) {
   if (utf8.starts_with(kByteOrderMark)) utf8.remove_prefix(kByteOrderMark.size());
   const std::vector<std::string> lines = SplitLines(utf8);
   const int first = !lines.empty() && lines.front().starts_with('#') ? 1 : 0;
   MaterialTable table;
   for (int j = 0; j < kGaugeMaterialCount; ++j) {
     const int index = first + j;
-    if (index >= static_cast<int>(lines.size())) return Refusal(index + 1, text::kMissing);
-    if (const auto why = ParseLine(lines[index], table[j])) return Refusal(index + 1, *why);
+    if (index >= static_cast<int>(lines.size())) return Refusal(index + 1, text::kMissing, lang);
+    if (const auto why = ParseLine(lines[index], table[j])) return Refusal(index + 1, *why, lang);
   }
   if (static_cast<int>(lines.size()) > first + kGaugeMaterialCount) {
-    return Refusal(first + kGaugeMaterialCount + 1, text::kExtra);
+    return Refusal(first + kGaugeMaterialCount + 1, text::kExtra, lang);
   }
   return table;
 }
 
-std::string FormatMaterialsFile(const MaterialTable& table, const std::array<std::string, kGaugeMaterialCount>& numbers) {
-  std::string file = TextUtf8(text::kHeader) + "\n";
+std::string FormatMaterialsFile(const MaterialTable& table, const std::array<std::string, kGaugeMaterialCount>& numbers,
+                                int lang) {
+  std::string file = std::string(PickUtf8(text::kHeader, lang)) + "\n";
   for (int j = 0; j < kGaugeMaterialCount; ++j) {
     file += Cp1251ToUtf8(numbers[j]) + "\t" + Cp1251ToUtf8(table[j].name) + "\t" + Cp1251ToUtf8(table[j].speed) + "\n";
   }
@@ -108,10 +109,10 @@ std::vector<std::string> DescribeMaterialChanges(const MaterialTable& before, co
   return lines;
 }
 
-std::string MaterialsWriteQuestion(const MaterialTable& before, const MaterialTable& after) {
+std::string MaterialsWriteQuestion(const MaterialTable& before, const MaterialTable& after, int lang) {
   const std::vector<std::string> lines = DescribeMaterialChanges(before, after);
-  if (lines.empty()) return Text(text::kNoChanges);
-  std::string question = Text(text::kQuestion) + "\n";
+  if (lines.empty()) return Text(text::kNoChanges, lang);
+  std::string question = Text(text::kQuestion, lang) + "\n";
   for (const std::string& line : lines) question += "\n" + line;
   return question;
 }

@@ -41,12 +41,15 @@ struct MaterialsFileError {
 // comment line; CR LF and a UTF-8 byte order mark allowed, trailing empty lines
 // ignored) is refused with the first bad line: a line without exactly three
 // TAB-separated fields, a name over 20 characters or outside Windows-1251, a speed
-// that is not a whole number from 0 to 65535, a missing or a fourteenth line.
-std::variant<MaterialTable, MaterialsFileError> ParseMaterialsFile(std::string_view utf8);
+// that is not a whole number from 0 to 65535, a missing or a fourteenth line. The
+// refusal is worded in language `lang`.
+std::variant<MaterialTable, MaterialsFileError> ParseMaterialsFile(std::string_view utf8, int lang);
 
 // The file's text for `table`: the comment line, then 13 lines numbered from `numbers`
-// (the gauge's material numbers as the grid shows them), LF line ends.
-std::string FormatMaterialsFile(const MaterialTable& table, const std::array<std::string, kGaugeMaterialCount>& numbers);
+// (the gauge's material numbers as the grid shows them), LF line ends; the comment
+// line in language `lang`.
+std::string FormatMaterialsFile(const MaterialTable& table, const std::array<std::string, kGaugeMaterialCount>& numbers,
+                                int lang);
 
 // The materials whose name or speed differ (speeds compared as numbers where both are
 // numbers), as 0-based indexes in order.
@@ -56,7 +59,8 @@ std::vector<int> ChangedMaterials(const MaterialTable& before, const MaterialTab
 // "3<TAB>old name<TAB>old speed<TAB>-><TAB>new name<TAB>new speed".
 std::vector<std::string> DescribeMaterialChanges(const MaterialTable& before, const MaterialTable& after);
 
-// The text of the question asked before a write: what changes, or that nothing does.
-std::string MaterialsWriteQuestion(const MaterialTable& before, const MaterialTable& after);
+// The text of the question asked before a write, in language `lang`: what changes,
+// or that nothing does.
+std::string MaterialsWriteQuestion(const MaterialTable& before, const MaterialTable& after, int lang);
 
 }  // namespace rz47

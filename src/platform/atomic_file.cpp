@@ -23,8 +23,8 @@ constexpr TextPair kCannotRead{"Не удалось прочитать файл 
 constexpr int kTempNameAttempts = 100;
 constexpr std::size_t kMappedBufferFrom = std::size_t{4} << 20;
 
-std::string Message(const TextPair& what, const std::string& path, int error) {
-  return std::string(PickUtf8(what, LangIndex)) + path + ": " + SystemErrorText(error);
+std::string Message(const TextPair& what, int lang, const std::string& path, int error) {
+  return std::string(PickUtf8(what, lang)) + path + ": " + SystemErrorText(error);
 }
 
 // Closes a descriptor on every way out; release() hands it over.
@@ -108,16 +108,17 @@ std::string SystemErrorText(int error) {
   return ::strerror_r(error, buffer, sizeof buffer);
 }
 
-FileResult WriteFileAtomically(const std::string& path, std::string_view contents) {
-  return WriteFileAtomically(path, [contents](const PieceWriter& write) { return write(contents); });
+FileResult WriteFileAtomically(const std::string& path, std::string_view contents, int lang) {
+  return WriteFileAtomically(path, [contents](const PieceWriter& write) { return write(contents); }, lang);
 }
 
-FileResult WriteFileAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce) {
+FileResult WriteFileAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
+                               int lang) {
   FileReplacement file(path);
-  if (!file.Ok()) return FileResult::Fail(Message(kCannotWrite, path, file.ErrorNumber()));
+  if (!file.Ok()) return FileResult::Fail(Message(kCannotWrite, lang, path, file.ErrorNumber()));
   const PieceWriter write = [&file](std::string_view piece) { return file.Write(piece); };
-  if (!produce(write)) return FileResult::Fail(Message(kCannotWrite, path, file.ErrorNumber() != 0 ? file.ErrorNumber() : EIO));
-  if (!file.Commit()) return FileResult::Fail(Message(kCannotWrite, path, file.ErrorNumber()));
+  if (!produce(write)) return FileResult::Fail(Message(kCannotWrite, lang, path, file.ErrorNumber() != 0 ? file.ErrorNumber() : EIO));
+  if (!file.Commit()) return FileResult::Fail(Message(kCannotWrite, lang, path, file.ErrorNumber()));
   return FileResult::Ok();
 }
 
@@ -185,12 +186,12 @@ bool FileReplacement::Commit() {
   return true;
 }
 
-FileResult ReadWholeFile(const std::string& path, FileBytes& contents) {
+FileResult ReadWholeFile(const std::string& path, FileBytes& contents, int lang) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return FileResult::Fail(Message(kCannotRead, path, errno));
+  if (fd.get() < 0) return FileResult::Fail(Message(kCannotRead, lang, path, errno));
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return FileResult::Fail(Message(kCannotRead, path, errno));
-  if (S_ISDIR(st.st_mode)) return FileResult::Fail(Message(kCannotRead, path, EISDIR));
+  if (::fstat(fd.get(), &st) != 0) return FileResult::Fail(Message(kCannotRead, lang, path, errno));
+  if (S_ISDIR(st.st_mode)) return FileResult::Fail(Message(kCannotRead, lang, path, EISDIR));
 
   // Room for the whole regular file plus one byte, so the end shows in one read;
   // anything else (a pipe, a file that grows meanwhile) is read in pieces.
@@ -207,7 +208,7 @@ FileResult ReadWholeFile(const std::string& path, FileBytes& contents) {
     ssize_t got = ::read(fd.get(), data.get() + used, capacity - used);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return FileResult::Fail(Message(kCannotRead, path, errno));
+      return FileResult::Fail(Message(kCannotRead, lang, path, errno));
     }
     if (got == 0) break;
     used += static_cast<std::size_t>(got);
@@ -217,9 +218,9 @@ FileResult ReadWholeFile(const std::string& path, FileBytes& contents) {
   return FileResult::Ok();
 }
 
-FileResult ReadWholeFile(const std::string& path, std::string& contents) {
+FileResult ReadWholeFile(const std::string& path, std::string& contents, int lang) {
   FileBytes bytes;
-  FileResult result = ReadWholeFile(path, bytes);
+  FileResult result = ReadWholeFile(path, bytes, lang);
   if (result) contents.assign(bytes.view());
   return result;
 }

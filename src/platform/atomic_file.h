@@ -20,7 +20,8 @@
 
 namespace rz47 {
 
-// The outcome of a file operation: ok, or a UTF-8 message for the user.
+// The outcome of a file operation: ok, or a UTF-8 message for the user (in the
+// language `lang` the operation was given).
 struct FileResult {
   bool ok = true;
   std::string message;  // UTF-8; empty when ok
@@ -30,13 +31,14 @@ struct FileResult {
   explicit operator bool() const { return ok; }
 };
 
-FileResult WriteFileAtomically(const std::string& path, std::string_view contents);
+FileResult WriteFileAtomically(const std::string& path, std::string_view contents, int lang);
 
 // The same for contents made piece by piece: `produce` hands each piece to the
 // writer it is given, in order, and returns false (as soon as the writer does) to
 // give up. Large files need no buffer of their whole size this way.
 using PieceWriter = std::function<bool(std::string_view piece)>;
-FileResult WriteFileAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce);
+FileResult WriteFileAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
+                               int lang);
 
 // A replacement reserved beside its target, for a writer that takes a file name (a
 // workbook library, a PDF printer): it fills TempPath() in place (truncating and
@@ -91,8 +93,8 @@ struct FileBytes {
 };
 
 // Reads the whole file, a regular file in one read.
-FileResult ReadWholeFile(const std::string& path, FileBytes& contents);
-FileResult ReadWholeFile(const std::string& path, std::string& contents);
+FileResult ReadWholeFile(const std::string& path, FileBytes& contents, int lang);
+FileResult ReadWholeFile(const std::string& path, std::string& contents, int lang);
 
 // The system's text for an errno value (UTF-8 as the locale gives it).
 std::string SystemErrorText(int error);

@@ -15,7 +15,13 @@ constexpr TextPair kCannotLock{"Не удалось открыть файл ", "
 
 }  // namespace
 
-std::unique_ptr<FileLock> FileLock::TryTake(const std::string& path, Create create, FileResult* error) {
+std::unique_ptr<FileLock> FileLock::TryTake(const std::string& path, Create create) {
+  FileResult ignored;
+  return TryTake(path, create, ignored, 0);
+}
+
+std::unique_ptr<FileLock> FileLock::TryTake(const std::string& path, Create create, FileResult& result, int lang) {
+  FileResult* error = &result;
   if (error != nullptr) *error = FileResult::Ok();
   const int flags = O_RDWR | O_CLOEXEC | (create == Create::IfMissing ? O_CREAT : 0);
   int fd = ::open(path.c_str(), flags, 0600);
@@ -23,7 +29,7 @@ std::unique_ptr<FileLock> FileLock::TryTake(const std::string& path, Create crea
   if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (error != nullptr) {
-      *error = FileResult::Fail(std::string(PickUtf8(kCannotLock, LangIndex)) + path + ": " + SystemErrorText(errno));
+      *error = FileResult::Fail(std::string(PickUtf8(kCannotLock, lang)) + path + ": " + SystemErrorText(errno));
     }
     return nullptr;
   }
@@ -36,7 +42,7 @@ std::unique_ptr<FileLock> FileLock::TryTake(const std::string& path, Create crea
     ::close(fd);
     if (error != nullptr && lockError != EWOULDBLOCK) {
       *error =
-          FileResult::Fail(std::string(PickUtf8(kCannotLock, LangIndex)) + path + ": " + SystemErrorText(lockError));
+          FileResult::Fail(std::string(PickUtf8(kCannotLock, lang)) + path + ": " + SystemErrorText(lockError));
     }
     return nullptr;
   }

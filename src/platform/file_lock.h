@@ -16,8 +16,10 @@ class FileLock {
   enum class Create { IfMissing, Never };
 
   // The lock on `path` (made when missing, if `create` allows), or null: `error`
-  // then says why, or stays empty when another process holds it.
-  static std::unique_ptr<FileLock> TryTake(const std::string& path, Create create, FileResult* error = nullptr);
+  // then says why in language `lang`, or stays empty when another process holds it.
+  static std::unique_ptr<FileLock> TryTake(const std::string& path, Create create, FileResult& error, int lang);
+  // The same when why does not matter.
+  static std::unique_ptr<FileLock> TryTake(const std::string& path, Create create);
 
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;

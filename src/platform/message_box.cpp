@@ -12,10 +12,10 @@ MessageBoxHandler& Handler() {
 
 }  // namespace
 
-int ShowMessageBox(std::string text, std::string caption, std::uint32_t flags) {
+int ShowMessageBox(std::string text, std::string caption, std::uint32_t flags, int lang) {
   const MessageBoxHandler& handler = Handler();
   if (!handler) return kIdNone;
-  return handler(text, caption, flags);
+  return handler(text, caption, flags, lang);
 }
 
 MessageBoxHandler InstallMessageBoxHandler(MessageBoxHandler handler) {

@@ -1,9 +1,10 @@
 // The one call for warnings, errors and questions: ShowMessageBox.
 //
 // The core calls it from any thread; the program installs the handler that shows it
-// (a Qt box with buttons in the current language in rz47, a line on standard error
-// in rz47cli, a recorder in tests). Texts are Windows-1251. The result is the button
-// that closed the box, or 0 when no box can be shown (no handler installed).
+// (a Qt box in rz47, a line on standard error in rz47cli, a recorder in tests).
+// Texts are Windows-1251; `lang` is the language the box speaks, which its buttons
+// are labelled in. The result is the button that closed the box, or 0 when no box
+// can be shown (no handler installed).
 #pragma once
 
 #include <cstdint>
@@ -28,9 +29,9 @@ constexpr int kIdYes = 6;
 constexpr int kIdNo = 7;
 
 using MessageBoxHandler =
-    std::function<int(const std::string& text, const std::string& caption, std::uint32_t flags)>;
+    std::function<int(const std::string& text, const std::string& caption, std::uint32_t flags, int lang)>;
 
-int ShowMessageBox(std::string text, std::string caption, std::uint32_t flags);
+int ShowMessageBox(std::string text, std::string caption, std::uint32_t flags, int lang);
 
 // Installs the handler (any callable; empty removes it) and returns the previous one.
 // Install before workers start.

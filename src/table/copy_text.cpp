@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "table/archive_count.h"
 #include "table/columns.h"
 #include "table/table_texts.h"
 
@@ -48,7 +47,7 @@ void AppendDataLine(std::string& out, const GridData& grid, int row, int left,
 }
 
 std::optional<std::string> RefuseWithoutArchive(int lang) {
-  ShowMessageBox(Text(table_texts::kTableEmpty, lang), Text(table_texts::kWarning, lang), kMbStopOk);
+  ShowMessageBox(Text(table_texts::kTableEmpty, lang), Text(table_texts::kWarning, lang), kMbStopOk, lang);
   return std::nullopt;
 }
 
@@ -84,12 +83,12 @@ std::string BuildBlockCopyText(const GridData& grid, const GridRect& block, int 
 }
 
 std::optional<std::string> ACopyTableExecute(const GridData& grid, int lang) {
-  if (ArchiveCount == 0) return RefuseWithoutArchive(lang);
+  if (grid.ArchiveRecordCount() == 0) return RefuseWithoutArchive(lang);
   return BuildTableCopyText(grid, lang);
 }
 
 std::optional<std::string> ACopyBlockTableExecute(const GridData& grid, int lang) {
-  if (ArchiveCount == 0) return RefuseWithoutArchive(lang);
+  if (grid.ArchiveRecordCount() == 0) return RefuseWithoutArchive(lang);
   return BuildBlockCopyText(grid, grid.Selection(), lang);
 }
 

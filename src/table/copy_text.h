@@ -22,7 +22,7 @@ std::string BuildTableCopyText(const GridData& grid, int lang);
 std::string BuildBlockCopyText(const GridData& grid, const GridRect& block, int lang);
 
 // The copy commands: the text for the clipboard, or nothing when no archive is loaded
-// (ArchiveCount is 0), in which case the "table is empty" warning has been shown with
+// (the grid's ArchiveRecordCount is 0), in which case the "table is empty" warning has been shown with
 // ShowMessageBox in language `lang` and the clipboard must stay as it is.
 std::optional<std::string> ACopyTableExecute(const GridData& grid, int lang);
 // The same for the grid's selection.

@@ -1,4 +1,4 @@
-// Text pairs the table's own rules show (UTF-8 source, Windows-1251 through Text()).
+// Text pairs the table's own rules show (UTF-8 source, Windows-1251 through Text(pair, lang)).
 // The main window's text table refers to these instead of repeating them.
 #pragma once
 

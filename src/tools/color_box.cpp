@@ -77,14 +77,21 @@ ColorBox::ColorBox(QWidget* parent) : QComboBox(parent) {
   setIconSize(QSize(16, 12));
   for (const NamedColor& c : kFixedColors) {
     QColor color = QColor::fromRgb(c.rgb);
-    addItem(Swatch(color), QText(c.name), color);
+    addItem(Swatch(color), QString(), color);
   }
   const QPalette palette = QApplication::palette();
   for (const SystemColor& c : kSystemColors) {
     QColor color = palette.color(c.group, c.role);
-    addItem(Swatch(color), QText(c.name), color);
+    addItem(Swatch(color), QString(), color);
   }
   setCurrentIndex(0);
+  SetLang(0);
+}
+
+void ColorBox::SetLang(int lang) {
+  int index = 0;
+  for (const NamedColor& c : kFixedColors) setItemText(index++, QText(c.name, lang));
+  for (const SystemColor& c : kSystemColors) setItemText(index++, QText(c.name, lang));
   // The box itself is only a swatch wide; the open list shows the names whole.
   int widest = 0;
   for (int i = 0; i < count(); ++i) widest = std::max(widest, view()->fontMetrics().horizontalAdvance(itemText(i)));

@@ -16,9 +16,9 @@ bool KeyAllowedInColumn(char key, int col) {
 
 int RowAfterEnter(int row) { return row >= kLastMaterialRow ? kFirstMaterialRow : row + 1; }
 
-char MaterialsKeyPress(char key, GridCursor& cursor) {
+char MaterialsKeyPress(char key, GridCursor& cursor, int lang) {
   if (!KeyAllowedInColumn(key, cursor.col)) {
-    const int answer = ShowMessageBox(Text(texts::kOnlyFigures), Text(texts::kWarningCaption), kMbStopOk);
+    const int answer = ShowMessageBox(Text(texts::kOnlyFigures, lang), Text(texts::kWarningCaption, lang), kMbStopOk, lang);
     if (answer == kIdOk) key = 0;
   }
   if (key == kKeyEnter) cursor.row = RowAfterEnter(cursor.row);

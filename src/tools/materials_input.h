@@ -44,8 +44,9 @@ int RowAfterEnter(int row);
 // The key handler of the grid. A character the speed column refuses shows the
 // warning "To enter only figures!" (stop icon, OK) through ShowMessageBox; when the
 // box answers OK the character is discarded (returns 0). An Enter that survives moves
-// `cursor` down (with the wrap); the column stays. Returns the key to hand on.
-char MaterialsKeyPress(char key, GridCursor& cursor);
+// `cursor` down (with the wrap); the column stays. Returns the key to hand on. The
+// warning is in language `lang`.
+char MaterialsKeyPress(char key, GridCursor& cursor, int lang);
 
 // The length guard: true when the editor's new text in `col` is past the limit of
 // that column (20 for names, 3 for speeds). The grid then writes the same text back

@@ -91,8 +91,8 @@ class StatsTableModel : public QAbstractTableModel {
   std::vector<std::vector<std::string>> lines_;
 };
 
-StatisticsWindow::StatisticsWindow(GridModel& grid, QWidget* parent)
-    : QWidget(parent, Qt::Window), grid_(grid) {
+StatisticsWindow::StatisticsWindow(GridModel& grid, LanguageSetting& language, QWidget* parent)
+    : QWidget(parent, Qt::Window), grid_(grid), language_(language) {
   setObjectName(QStringLiteral("StatisticsWindow"));
   model_ = new StatsTableModel(this);
   table_ = new QTableView(this);
@@ -144,9 +144,10 @@ StatisticsWindow::StatisticsWindow(GridModel& grid, QWidget* parent)
   resize(Scaled(1100), Scaled(640));
   Refresh();
   if (!stats_.series.empty()) table_->selectRow(0);
+  languageObserver_ = language_.Observe([this](int) { SetLang(); });
 }
 
-StatisticsWindow::~StatisticsWindow() = default;
+StatisticsWindow::~StatisticsWindow() { language_.Forget(languageObserver_); }
 
 void StatisticsWindow::ScheduleRefresh() {
   if (!refreshTimer_->isActive()) refreshTimer_->start();
@@ -163,7 +164,7 @@ void StatisticsWindow::Refresh() {
 }
 
 void StatisticsWindow::SetLang() {
-  const int lang = LangIndex;
+  const int lang = language_.Index();
   setWindowTitle(QText(stats_texts::kTitle, lang));
   copyButton_->setText(QText(stats_window_texts::kCopy, lang));
   chart_->SetAxisTitles(QText(stats_window_texts::kMeasurementNumber, lang), QText(kColumns[6].heading, lang));
@@ -213,7 +214,7 @@ void StatisticsWindow::UpdateChart() {
 }
 
 QString StatisticsWindow::CopyText() const {
-  return QString::fromStdString(Cp1251ToUtf8(BuildStatsTsv(stats_, LangIndex, "\r\n")));
+  return QString::fromStdString(Cp1251ToUtf8(BuildStatsTsv(stats_, language_.Index(), "\r\n")));
 }
 
 void StatisticsWindow::CopyToClipboard() { QApplication::clipboard()->setText(CopyText()); }

@@ -5,11 +5,12 @@
 // Copying gives the lines as TAB-separated text with CR LF line ends, as the main
 // table's copy does. Below the lines, the chart of the chosen series; clicking one of
 // its points asks for that row in the main table (RowChosen). GUI thread only; the
-// model must outlive the window.
+// model and the language setting must outlive the window.
 #pragma once
 
 #include <QWidget>
 
+#include "platform/language.h"
 #include "table/series_stats.h"
 
 class QLabel;
@@ -26,10 +27,11 @@ class StatsTableModel;
 class StatisticsWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit StatisticsWindow(GridModel& grid, QWidget* parent = nullptr);
+  // The window relabels itself whenever `language` is set.
+  StatisticsWindow(GridModel& grid, LanguageSetting& language, QWidget* parent = nullptr);
   ~StatisticsWindow() override;
 
-  // Shows the texts of the language index (LangIndex).
+  // Shows the texts of the current language.
   void SetLang();
   // Computes the figures from the grid now.
   void Refresh();
@@ -52,6 +54,8 @@ class StatisticsWindow : public QWidget {
   void FitColumns();
 
   GridModel& grid_;
+  LanguageSetting& language_;
+  int languageObserver_ = 0;
   SeriesStatistics stats_;
   StatsTableModel* model_ = nullptr;
   QTableView* table_ = nullptr;

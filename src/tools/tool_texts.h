@@ -1,5 +1,5 @@
 // The text pairs (Russian, English) of the screenshot window (ScreenshotWindow) and the
-// materials window (MaterialsWindow), in UTF-8; Text()/QText() pick the current language.
+// materials window (MaterialsWindow), in UTF-8; Text()/QText() pick the window's language.
 #pragma once
 
 #include "device/session_texts.h"

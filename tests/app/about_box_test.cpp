@@ -109,8 +109,7 @@ class AboutBoxTest : public QObject {
   }
 
   void windowShowsTheTextsAndOpensItsLinks() {
-    LangIndex = 1;
-    TAboutBox box(nullptr, &kRussian, "Apr 21 2015");
+    TAboutBox box(1, nullptr, &kRussian, "Apr 21 2015");
     QCOMPARE(box.windowTitle(), QStringLiteral("About"));
     QCOMPARE(box.Version->text(), QStringLiteral("Version 1.0.0.0 of 21 apri 2015 г."));
     QCOMPARE(box.OKButton->text(), QStringLiteral("OK"));
@@ -123,7 +122,6 @@ class AboutBoxTest : public QObject {
     QTest::mouseClick(box.LabelWWW, Qt::LeftButton);
     QTest::mouseClick(box.ProgramIcon, Qt::LeftButton);
     SetUrlOpener(previous);
-    LangIndex = 0;
     QCOMPARE(opened.size(), 3);
     QCOMPARE(opened[0].scheme(), QStringLiteral("mailto"));
     QCOMPARE(opened[0].toString(QUrl::PrettyDecoded),

@@ -12,7 +12,6 @@
 #include "archive/archive_file.h"
 #include "files_modal_driver.h"
 #include "platform/qt/qt_text.h"
-#include "table/archive_count.h"
 
 namespace rz47 {
 
@@ -138,7 +137,7 @@ class FilesFormTest : public QObject {
     QVERIFY(driver.unexpected.isEmpty());
     QCOMPARE(driver.seen.value(0), QStringLiteral("Сохранить Wall.rz4 ?"));
     QCOMPARE(form.Grid().RowCount(), 6);
-    QCOMPARE(ArchiveCount, 5u);
+    QCOMPARE(form.Grid().ArchiveRecordCount(), 5u);
     QCOMPARE(ToQString(form.Grid().Cell(1, 0)), QStringLiteral("Время"));
     QCOMPARE(form.windowTitle(), QStringLiteral("РЗ-4.7 - Other.rz4"));
     QVERIFY(!QFile::exists(Path("Wall.rz4")));

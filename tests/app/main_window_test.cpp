@@ -33,6 +33,18 @@ class MainWindowTest : public QObject {
             f.Delete->text()};
   }
 
+  // The buttons of the box the window shows for a copy of a table without an archive.
+  static QStringList CopyWarningButtons(MainWindow& f) {
+    QStringList buttons;
+    SetMessageBoxAnswerer([&](const MessageBoxRecord& record) {
+      buttons = record.buttonCaptions;
+      return 1;
+    });
+    f.copyTableAction->trigger();
+    SetMessageBoxAnswerer({});
+    return buttons;
+  }
+
   static QStringList Headings(MainWindow& f) {
     QStringList headings;
     for (int col = 0; col < f.Grid().ColCount(); ++col) headings << ToQString(f.Grid().Cell(col, 0));
@@ -40,6 +52,8 @@ class MainWindowTest : public QObject {
   }
 
  private slots:
+  void initTestCase() { InstallQtMessageBoxes(); }
+
   void startState() {
     MainWindow form;
     QCOMPARE(form.windowTitle(), QStringLiteral("РЗ-4.7"));
@@ -80,14 +94,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(Headings(form), (QStringList{"№", "Time", "Date", "Series", "Number", "Material", "Thickness, mm",
                                           "Speed Sound, m/s"}));
     QCOMPARE(form.windowTitle(), QStringLiteral("RZ-4.7"));
-    QCOMPARE(ButtonTexts.Yes, std::string("Yes"));
+    QCOMPARE(form.Language().Index(), 1);
+    QCOMPARE(CopyWarningButtons(form), QStringList{"OK"});
     // Data rows keep the language they were filled in.
     QCOMPARE(ToQString(form.Grid().Cell(5, 1)), QStringLiteral("Кирпич"));
     // The language menu's own captions never change.
     QCOMPARE(form.languageMenu->title(), QStringLiteral("Language(Язык)"));
     form.Lang0->trigger();
     QCOMPARE(Captions(form), russian);
-    QCOMPARE(ButtonTexts.Yes, Text(TextPair{"Да", "Yes"}, 0));
+    QCOMPARE(form.Language().Index(), 0);
+    QCOMPARE(CopyWarningButtons(form), QStringList{QStringLiteral("ОК")});  // Cyrillic
   }
 
   void titleRule_data() {

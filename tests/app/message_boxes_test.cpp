@@ -66,7 +66,6 @@ class MessageBoxesTest : public QObject {
     QFETCH(int, lang);
     QFETCH(uint, flags);
     QFETCH(QStringList, captions);
-    SetMessageButtonsLang(lang);
     QStringList seen;
     QString text, caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -79,7 +78,7 @@ class MessageBoxesTest : public QObject {
     });
     const std::string cpText = FromQString(QStringLiteral("Таблтца пуста"));
     const std::string cpCaption = FromQString(QStringLiteral("Внимание"));
-    ShowMessageBox(cpText, cpCaption, flags);
+    ShowMessageBox(cpText, cpCaption, flags, lang);
     QCOMPARE(seen, captions);
     QCOMPARE(text, QStringLiteral("Таблтца пуста"));
     QCOMPARE(caption, QStringLiteral("Внимание"));
@@ -87,8 +86,7 @@ class MessageBoxesTest : public QObject {
   }
 
   void russianOkIsWrittenInCyrillic() {
-    SetMessageButtonsLang(0);
-    QCOMPARE(ButtonTexts.Ok, std::string("\xCE\xCA"));
+    QCOMPARE(ButtonCaptions(0).Ok, std::string("\xCE\xCA"));
   }
 
   void resultsOfEachButton_data() {
@@ -107,44 +105,51 @@ class MessageBoxesTest : public QObject {
     QFETCH(int, pressed);
     QFETCH(uint, flags);
     QFETCH(int, result);
-    SetMessageButtonsLang(1);
     AnswerNextBox([pressed](QMessageBox& box) {
       if (pressed == 0) QTest::keyClick(&box, Qt::Key_Escape);
       else box.button(static_cast<QMessageBox::StandardButton>(pressed))->click();
     });
-    QCOMPARE(ShowMessageBox("question", "caption", flags), result);
+    QCOMPARE(ShowMessageBox("question", "caption", flags, 1), result);
   }
 
   void questionBlocksOtherWindowsButStopBoxDoesNot() {
-    SetMessageButtonsLang(1);
     Qt::WindowModality questionModality = Qt::NonModal, stopModality = Qt::ApplicationModal;
     AnswerNextBox([&](QMessageBox& box) {
       questionModality = box.windowModality();
       box.button(QMessageBox::No)->click();
     });
-    ShowMessageBox("q", "c", 0x2023);
+    ShowMessageBox("q", "c", 0x2023, 1);
     AnswerNextBox([&](QMessageBox& box) {
       stopModality = box.windowModality();
       box.button(QMessageBox::Ok)->click();
     });
-    ShowMessageBox("s", "c", 0x10);
+    ShowMessageBox("s", "c", 0x10, 1);
     QCOMPARE(questionModality, Qt::ApplicationModal);
     QCOMPARE(stopModality, Qt::NonModal);
   }
 
-  void blankCaptionsBeforeTheFirstLanguageSwitch() {
-    ButtonTexts = MessageButtons{};
-    QStringList seen;
+  // A caller may label the buttons itself (Restore / Discard on Yes / No); the
+  // next box of the program has the language's captions again.
+  void ownCaptionsLabelOnlyTheirBox() {
+    MessageButtons buttons = ButtonCaptions(1);
+    buttons.Yes = "Restore";
+    buttons.No = "Discard";
+    QStringList own, next;
     AnswerNextBox([&](QMessageBox& box) {
-      seen = VisibleButtonCaptions(box);
+      own = VisibleButtonCaptions(box);
+      box.button(QMessageBox::No)->click();
+    });
+    QCOMPARE(ShowQtMessageBox("q", "c", 0x24, buttons), 7);
+    AnswerNextBox([&](QMessageBox& box) {
+      next = VisibleButtonCaptions(box);
       box.button(QMessageBox::Yes)->click();
     });
-    QCOMPARE(ShowMessageBox("q", "c", 0x2023), 6);
-    QCOMPARE(seen, (QStringList{"", "", ""}));
+    QCOMPARE(ShowMessageBox("q", "c", 0x24, 1), 6);
+    QCOMPARE(own, (QStringList{"Restore", "Discard"}));
+    QCOMPARE(next, (QStringList{"Yes", "No"}));
   }
 
   void workerBoxIsShownByTheGuiThreadWhileTheWorkerWaits() {
-    SetMessageButtonsLang(0);
     QStringList seen;
     AnswerNextBox([&](QMessageBox& box) {
       seen = VisibleButtonCaptions(box);
@@ -153,7 +158,7 @@ class MessageBoxesTest : public QObject {
     int result = -1;
     std::atomic<bool> done{false};
     std::thread worker([&] {
-      result = ShowMessageBox("from worker", "caption", 0x2023);
+      result = ShowMessageBox("from worker", "caption", 0x2023, 0);
       done = true;
     });
     QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
@@ -163,13 +168,12 @@ class MessageBoxesTest : public QObject {
   }
 
   void answererSeamRecordsWithoutShowing() {
-    SetMessageButtonsLang(1);
     QList<MessageBoxRecord> records;
     SetMessageBoxAnswerer([&](const MessageBoxRecord& r) {
       records << r;
       return 7;
     });
-    QCOMPARE(ShowMessageBox("Save x ?", "Warning", 0x2023), 7);
+    QCOMPARE(ShowMessageBox("Save x ?", "Warning", 0x2023, 1), 7);
     SetMessageBoxAnswerer({});
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0].text, QStringLiteral("Save x ?"));

@@ -146,7 +146,7 @@ class SafetyNetTest : public QObject {
     QVERIFY(program.waitForFinished());
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
     GridData demo;
-    QVERIFY(DecodeGrid(kept, demo, "kept"));
+    QVERIFY(DecodeGrid(kept, demo, "kept", 0));
     QCOMPARE(demo.RowCount(), 301);
 
     {
@@ -176,7 +176,7 @@ class SafetyNetTest : public QObject {
     GridData table(8, 3);
     table.SetRow(1, {"1", "10:00:00", "01.02.2024"});
     table.SetRow(2, {"2", "10:00:01", "01.02.2024"});
-    QVERIFY(SaveGridToFile(table, RecoveryPath() + "/run-0123456789abcdef.rz4"));
+    QVERIFY(SaveGridToFile(table, RecoveryPath() + "/run-0123456789abcdef.rz4", 0));
     std::ofstream(RecoveryPath() + "/run-0123456789abcdef.lock").put('\n');
     recoveryAnswer_ = kIdNo;
     AppSession session({});
@@ -229,7 +229,7 @@ class SafetyNetTest : public QObject {
     QCOMPARE(BytesOf(net.OwnCopyPath()), EncodeGrid(form.Grid()));
     // Opening a file: the table is in that file, so the copy goes, and stays away.
     const QString archive = home_->path() + "/site.rz4";
-    QVERIFY(SaveGridToFile(form.Grid(), archive.toStdString()));
+    QVERIFY(SaveGridToFile(form.Grid(), archive.toStdString(), 0));
     form.OpenFromCommandLine({archive});
     WriteAll(net);
     QVERIFY(!fs::exists(net.OwnCopyPath()));

@@ -17,7 +17,6 @@
 #include "app/string_grid_view.h"
 #include "platform/format_settings.h"
 #include "platform/qt/qt_text.h"
-#include "table/archive_count.h"
 #include "table/copy_text.h"
 
 Q_DECLARE_METATYPE(rz47::GridRect)
@@ -318,7 +317,7 @@ class TableFormTest : public QObject {
     MainWindow form;
     Fill(form, {"1500", "4200", "980"});
     Show(form);
-    ArchiveCount = 3;
+    form.Grid().SetArchiveRecordCount(3);
     const GridRect block = selection;
     form.Grid().SetSelection(block);
     form.tableView->ShowGridSelection();
@@ -336,7 +335,7 @@ class TableFormTest : public QObject {
     Show(form);
     form.tableView->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    ArchiveCount = 3;
+    form.Grid().SetArchiveRecordCount(3);
     QTest::keyClick(form.tableView, Qt::Key_C);  // no Ctrl
     QTest::keyClick(form.tableView, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
@@ -346,7 +345,7 @@ class TableFormTest : public QObject {
       boxes << r;
       return 1;
     });
-    ArchiveCount = 0;
+    form.Grid().SetArchiveRecordCount(0);
     QTest::keyClick(form.tableView, Qt::Key_C, Qt::ControlModifier);
     form.copySelectionAction->trigger();
     SetMessageBoxAnswerer({});
@@ -360,7 +359,7 @@ class TableFormTest : public QObject {
   void menuCopies() {
     MainWindow form;
     Fill(form, {"1500", "4200"});
-    ArchiveCount = 2;
+    form.Grid().SetArchiveRecordCount(2);
     form.Grid().SetSelection({7, 1, 7, 1});
     form.copySelectionAction->trigger();  // the menu copies even a single cell as a block
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1500\t\t\r\n"));

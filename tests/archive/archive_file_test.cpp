@@ -51,7 +51,7 @@ TEST(ArchiveLayout, EmptyCellIsFourZeroBytesAndReadsBackEmpty) {
   EXPECT_EQ(EncodeGrid(grid), ArchiveBytes().Int(1).Int(2).Int(0).str());
   GridData loaded(8, 9);
   loaded.SetCell(0, 1, "old");
-  ASSERT_TRUE(DecodeGrid(ArchiveBytes().Int(1).Int(2).Int(0).str(), loaded, "x").ok);
+  ASSERT_TRUE(DecodeGrid(ArchiveBytes().Int(1).Int(2).Int(0).str(), loaded, "x", 0).ok);
   EXPECT_EQ(loaded.ColCount(), 1);
   EXPECT_EQ(loaded.RowCount(), 2);
   EXPECT_EQ(loaded.Cell(0, 1), "");
@@ -63,7 +63,7 @@ TEST(ArchiveLayout, ReadingGivesExactlyTheFilesCellsAndKeepsTheHeadingRow) {
     for (int col = 0; col < 8; ++col) grid.SetCell(col, row, "old " + std::to_string(col));
   }
   const std::string bytes = EncodeGrid(TableWithThreeRows());
-  ASSERT_TRUE(DecodeGrid(bytes, grid, "x").ok);
+  ASSERT_TRUE(DecodeGrid(bytes, grid, "x", 0).ok);
   EXPECT_EQ(grid.RowCount(), 4);
   EXPECT_EQ(Snapshot(grid).DataRows(), Snapshot(TableWithThreeRows()).DataRows());
   // The heading row is not in the file; writing it is the caller's business.
@@ -75,7 +75,7 @@ TEST(ArchiveLayout, ZeroByteEndsTheCellButNotTheRecord) {
   const std::string bytes =
       ArchiveBytes().Int(3).Int(2).Cell(std::string("ab\0cd", 5)).Cell(std::string("\0x", 2)).Cell("next").str();
   GridData grid;
-  ASSERT_TRUE(DecodeGrid(bytes, grid, "x").ok);
+  ASSERT_TRUE(DecodeGrid(bytes, grid, "x", 0).ok);
   EXPECT_EQ(grid.Cell(0, 1), "ab");
   EXPECT_EQ(grid.Cell(1, 1), "");
   EXPECT_EQ(grid.Cell(2, 1), "next");
@@ -91,7 +91,7 @@ TEST(ArchiveLayout, TheFirstZeroByteEndsTheCellWhereverItStands) {
       if (zero + 1 < length) text[zero + 1] = '\0';  // a second zero changes nothing
       const std::string bytes = ArchiveBytes().Int(2).Int(2).Cell(text).Cell("next").str();
       GridData grid;
-      ASSERT_TRUE(DecodeGrid(bytes, grid, "x").ok);
+      ASSERT_TRUE(DecodeGrid(bytes, grid, "x", 0).ok);
       EXPECT_EQ(grid.Cell(0, 1), text.substr(0, static_cast<std::size_t>(zero))) << length << " " << zero;
       EXPECT_EQ(grid.Cell(1, 1), "next") << length << " " << zero;
     }
@@ -106,7 +106,7 @@ TEST(ArchiveLayout, NineColumnsGiveANinthColumnOfDefaultWidth) {
   }
   GridData grid(8, 9);
   grid.SetColWidth(7, 184);
-  ASSERT_TRUE(DecodeGrid(file.str(), grid, "x").ok);
+  ASSERT_TRUE(DecodeGrid(file.str(), grid, "x", 0).ok);
   EXPECT_EQ(grid.ColCount(), 9);
   EXPECT_EQ(grid.ColWidth(8), kDefaultColWidth);
   EXPECT_EQ(grid.ColWidth(7), 184);
@@ -123,9 +123,9 @@ TEST(ArchiveFile, EveryByteValueSurvivesTheFileRoundTrip) {
   grid.SetCell(5, 1, allBytes);
   grid.SetCell(7, 2, allBytes.substr(100));
   TempFolder folder;
-  ASSERT_TRUE(SaveGridToFile(grid, folder / "all.rz4").ok);
+  ASSERT_TRUE(SaveGridToFile(grid, folder / "all.rz4", 0).ok);
   GridData loaded;
-  ASSERT_TRUE(LoadGridFromFile(loaded, folder / "all.rz4").ok);
+  ASSERT_TRUE(LoadGridFromFile(loaded, folder / "all.rz4", 0).ok);
   EXPECT_EQ(loaded.Cell(5, 1), allBytes);
   EXPECT_EQ(loaded.Cell(7, 2), allBytes.substr(100));
   EXPECT_EQ(Snapshot(loaded).DataRows(), Snapshot(grid).DataRows());
@@ -141,12 +141,12 @@ TEST(ArchiveFile, ATableOfManyMegabytesRoundTrips) {
   }
   grid.EndUpdate();
   TempFolder folder;
-  ASSERT_TRUE(SaveGridToFile(grid, folder / "big.rz4").ok);
+  ASSERT_TRUE(SaveGridToFile(grid, folder / "big.rz4", 0).ok);
   const std::string bytes = test::ReadFileBytes(folder / "big.rz4");
   EXPECT_GT(bytes.size(), 5u << 20);
   EXPECT_EQ(bytes, EncodeGrid(grid));
   GridData loaded;
-  ASSERT_TRUE(LoadGridFromFile(loaded, folder / "big.rz4").ok);
+  ASSERT_TRUE(LoadGridFromFile(loaded, folder / "big.rz4", 0).ok);
   EXPECT_EQ(Snapshot(loaded).DataRows(), Snapshot(grid).DataRows());
 }
 
@@ -154,7 +154,7 @@ TEST(ArchiveFile, SaveReplacesAnExistingFileWhole) {
   TempFolder folder;
   test::WriteFileBytes(folder / "a.rz4", std::string(5000, 'x'));
   GridData grid = TableWithThreeRows();
-  ASSERT_TRUE(SaveGridToFile(grid, folder / "a.rz4").ok);
+  ASSERT_TRUE(SaveGridToFile(grid, folder / "a.rz4", 0).ok);
   EXPECT_EQ(test::ReadFileBytes(folder / "a.rz4"), EncodeGrid(grid));
   EXPECT_EQ(folder.Names(), std::set<std::string>{"a.rz4"});
 }
@@ -164,7 +164,7 @@ TEST(ArchiveFile, MissingFileOrFolderIsReportedAndChangesNothing) {
   for (const std::string& path : {folder / "missing.rz4", folder.path()}) {
     GridData grid = TableWithThreeRows();
     const Snapshot before(grid);
-    FileResult result = LoadGridFromFile(grid, path);
+    FileResult result = LoadGridFromFile(grid, path, 0);
     EXPECT_FALSE(result.ok) << path;
     EXPECT_NE(result.message.find(path), std::string::npos) << result.message;
     EXPECT_EQ(Snapshot(grid), before);
@@ -218,7 +218,7 @@ TEST_P(DamagedFile, IsRefusedAndTheTableIsUnchanged) {
   grid.SetColWidth(6, 126);
   grid.SetSelection({2, 1, 3, 2});
   const Snapshot before(grid);
-  FileResult result = DecodeGrid(GetParam().bytes, grid, "/data/bad.rz4");
+  FileResult result = DecodeGrid(GetParam().bytes, grid, "/data/bad.rz4", 0);
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.message.find("/data/bad.rz4"), std::string::npos) << result.message;
   EXPECT_EQ(Snapshot(grid), before);
@@ -234,7 +234,7 @@ TEST_P(TruncatedFile, IsRefusedAndTheTableIsUnchanged) {
   const std::string valid = ValidTwoByTwo();
   GridData grid = TableWithThreeRows();
   const Snapshot before(grid);
-  EXPECT_FALSE(DecodeGrid(valid.substr(0, GetParam()), grid, "x").ok);
+  EXPECT_FALSE(DecodeGrid(valid.substr(0, GetParam()), grid, "x", 0).ok);
   EXPECT_EQ(Snapshot(grid), before);
 }
 
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(EachLength, TruncatedFile,
 
 TEST(TruncatedFile, TheWholeFileIsSound) {
   GridData grid;
-  ASSERT_TRUE(DecodeGrid(ValidTwoByTwo(), grid, "x").ok);
+  ASSERT_TRUE(DecodeGrid(ValidTwoByTwo(), grid, "x", 0).ok);
   EXPECT_EQ(grid.Cell(1, 2), "def");
 }
 

@@ -109,7 +109,7 @@ TEST_P(AtomicSaveFailure, ReportsAndLeavesTheFolderAsItWas) {
   const std::string oldBytes = std::filesystem::is_regular_file(target) ? ReadFileBytes(target) : "";
   const bool failedWithMessage = RunInChild(
       [&] {
-        FileResult result = WriteFileAtomically(target, kNew);
+        FileResult result = WriteFileAtomically(target, kNew, 0);
         return !result.ok && result.message.find(target) != std::string::npos;
       },
       GetParam().limits);
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AtomicSaveFailure, ::testing::ValuesIn(FailureCa
 TEST(AtomicSave, ReplacesTheFileAndLeavesNothingElse) {
   TempFolder folder;
   WriteFileBytes(folder / "a.rz4", kOld);
-  ASSERT_TRUE(WriteFileAtomically(folder / "a.rz4", kNew).ok);
+  ASSERT_TRUE(WriteFileAtomically(folder / "a.rz4", kNew, 0).ok);
   EXPECT_EQ(ReadFileBytes(folder / "a.rz4"), kNew);
   EXPECT_EQ(folder.Names(), std::set<std::string>{"a.rz4"});
 }
@@ -137,7 +137,7 @@ TEST(AtomicSave, KeepsThePermissionsOfTheFileItReplaces) {
   TempFolder folder;
   WriteFileBytes(folder / "a.rz4", kOld);
   ::chmod((folder / "a.rz4").c_str(), 0640);
-  ASSERT_TRUE(WriteFileAtomically(folder / "a.rz4", kNew).ok);
+  ASSERT_TRUE(WriteFileAtomically(folder / "a.rz4", kNew, 0).ok);
   struct stat st {};
   ASSERT_EQ(::stat((folder / "a.rz4").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -148,7 +148,7 @@ TEST(AtomicSave, SavesThroughASymbolicLinkAndKeepsTheLink) {
   std::filesystem::create_directory(folder / "real");
   WriteFileBytes(folder / "real/a.rz4", kOld);
   std::filesystem::create_symlink(folder / "real/a.rz4", folder / "link.rz4");
-  ASSERT_TRUE(WriteFileAtomically(folder / "link.rz4", kNew).ok);
+  ASSERT_TRUE(WriteFileAtomically(folder / "link.rz4", kNew, 0).ok);
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.rz4"));
   EXPECT_EQ(ReadFileBytes(folder / "real/a.rz4"), kNew);
   EXPECT_EQ(TempFolder::NamesOf(folder / "real"), std::set<std::string>{"a.rz4"});
@@ -158,11 +158,11 @@ TEST(AtomicSave, AFailedArchiveSaveKeepsTheOldArchive) {
   TempFolder folder;
   GridData old(8, 2);
   old.SetCell(0, 1, "1");
-  ASSERT_TRUE(SaveGridToFile(old, folder / "a.rz4").ok);
+  ASSERT_TRUE(SaveGridToFile(old, folder / "a.rz4", 0).ok);
   const std::string oldBytes = ReadFileBytes(folder / "a.rz4");
   GridData big(8, 2000);
   for (int row = 1; row < 2000; ++row) big.SetCell(5, row, std::string(50, 'x'));
-  EXPECT_TRUE(RunInChild([&] { return !SaveGridToFile(big, folder / "a.rz4").ok; }, {false, 8192}));
+  EXPECT_TRUE(RunInChild([&] { return !SaveGridToFile(big, folder / "a.rz4", 0).ok; }, {false, 8192}));
   EXPECT_EQ(ReadFileBytes(folder / "a.rz4"), oldBytes);
   EXPECT_EQ(folder.Names(), std::set<std::string>{"a.rz4"});
 }

@@ -26,16 +26,16 @@ class FakeFiles : public ArchiveFileSystem {
   std::vector<std::string> saves;  // paths written, in order
 
   bool Exists(const std::string& path) const override { return files.count(path) > 0; }
-  FileResult Save(const GridData& grid, const std::string& path) override {
+  FileResult Save(const GridData& grid, const std::string& path, int /*lang*/) override {
     if (failingSaves.count(path) > 0) return FileResult::Fail("disk full: " + path);
     files[path] = EncodeGrid(grid);
     saves.push_back(path);
     return FileResult::Ok();
   }
-  FileResult Load(GridData& grid, const std::string& path) override {
+  FileResult Load(GridData& grid, const std::string& path, int lang) override {
     auto it = files.find(path);
     if (it == files.end()) return FileResult::Fail("no such file: " + path);
-    return DecodeGrid(it->second, grid, path);
+    return DecodeGrid(it->second, grid, path, lang);
   }
 };
 
@@ -80,6 +80,7 @@ struct ShownBox {
   std::string text;  // UTF-8
   std::string caption;
   std::uint32_t flags = 0;
+  int lang = 0;  // the language its buttons are labelled in
 };
 
 // Answers ShowMessageBox from a script while it lives.
@@ -90,8 +91,8 @@ class ScriptedBoxes {
 
   ScriptedBoxes() {
     previous_ = InstallMessageBoxHandler([this](const std::string& text, const std::string& caption,
-                                                std::uint32_t flags) {
-      shown.push_back({Cp1251ToUtf8(text), Cp1251ToUtf8(caption), flags});
+                                                std::uint32_t flags, int lang) {
+      shown.push_back({Cp1251ToUtf8(text), Cp1251ToUtf8(caption), flags, lang});
       if ((flags & 0xF) == 0) return kIdOk;  // a message: OK is its only button
       if (answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << shown.back().text;

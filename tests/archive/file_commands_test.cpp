@@ -11,7 +11,6 @@
 #include "file_commands_fakes.h"
 #include "grid_snapshot.h"
 #include "platform/convert_error.h"
-#include "table/archive_count.h"
 #include "table/columns.h"
 
 namespace rz47 {
@@ -34,12 +33,7 @@ std::string ArchiveOf(int dataRows, int cols = 8) {
 
 class FileCommandsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    LangIndex = 0;
-    ArchiveCount = 0;
-    WriteHeadings(grid, 0);
-  }
-  void TearDown() override { LangIndex = 0; }
+  void SetUp() override { WriteHeadings(grid, 0); }
 
   // A table read from the gauge: `rows` data rows, numbered from 1.
   void FillTable(int rows) {
@@ -55,7 +49,8 @@ class FileCommandsTest : public ::testing::Test {
   FakeFiles files;
   FakeUi ui;
   ScriptedBoxes boxes;
-  FileCommands commands{grid, document, files, ui, kProgramFolder};
+  LanguageSetting language;
+  FileCommands commands{grid, document, files, ui, kProgramFolder, language};
 };
 
 // --- Every row of the commands' state table, and the save question in front of them. ---
@@ -176,7 +171,7 @@ TEST_F(FileCommandsTest, TheSavedFileHoldsTheTable) {
   document = kWallChanged;
   commands.Save();
   GridData reread;
-  ASSERT_TRUE(DecodeGrid(files.files.at("/data/Wall.rz4"), reread, "x").ok);
+  ASSERT_TRUE(DecodeGrid(files.files.at("/data/Wall.rz4"), reread, "x", 0).ok);
   EXPECT_EQ(Snapshot(reread).DataRows(), Snapshot(grid).DataRows());
 }
 
@@ -272,7 +267,7 @@ class QuestionTexts : public FileCommandsTest, public ::testing::WithParamInterf
 
 TEST_P(QuestionTexts, AreThePairsOfTheCurrentLanguage) {
   const LanguageCase& c = GetParam();
-  LangIndex = static_cast<std::int8_t>(c.lang);
+  language.Set(c.lang);
   FillTable(2);
   document = {"/data", "Arhive 0.rz4", true, true};
   files.files["/data/Arhive 0.rz4"] = ArchiveOf(1);
@@ -291,12 +286,13 @@ TEST_P(QuestionTexts, AreThePairsOfTheCurrentLanguage) {
   EXPECT_NE(boxes.shown[2].text.find("/data/Arhive 0.rz4"), std::string::npos);
 
   GridData empty(8, 2);
-  FileCommands onEmpty(empty, document, files, ui, kProgramFolder);
+  FileCommands onEmpty(empty, document, files, ui, kProgramFolder, language);
   ui.saveChoices = {"/data/x.rz4"};
   onEmpty.SaveAs();
   EXPECT_EQ(boxes.shown.back().text, c.notRead);
   EXPECT_EQ(boxes.shown.back().caption, c.error);
   EXPECT_EQ(boxes.shown.back().flags, 0x10u);
+  for (const test::ShownBox& box : boxes.shown) EXPECT_EQ(box.lang, c.lang) << box.text;  // and so are the buttons
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -320,11 +316,11 @@ TEST_F(FileCommandsTest, TheRussianOverwriteQuestionStartsItsLastPieceWithALatin
 // --- Open: record count, headings, the command line. ---
 
 TEST_F(FileCommandsTest, OpenSetsTheRecordCountAndWritesTheHeadingsOfTheCurrentLanguage) {
-  LangIndex = 1;
+  language.Set(1);
   files.files["/data/Wide.rz4"] = ArchiveOf(4, 9);
   ui.openChoices = {"/data/Wide.rz4"};
   commands.Open();
-  EXPECT_EQ(ArchiveCount, 4u);
+  EXPECT_EQ(grid.ArchiveRecordCount(), 4u);
   EXPECT_EQ(grid.ColCount(), 9);
   std::vector<std::string> headings;
   const Snapshot loaded(grid);
@@ -341,7 +337,7 @@ TEST_F(FileCommandsTest, OpenSetsTheRecordCountAndWritesTheHeadingsOfTheCurrentL
 TEST_F(FileCommandsTest, OpenCopyTakesTheRowsButNotTheName) {
   files.files["/home/u/reads/2026-12-12 14-03-07.rz4"] = ArchiveOf(3);
   commands.OpenCopy("/home/u/reads/2026-12-12 14-03-07.rz4");
-  EXPECT_EQ(ArchiveCount, 3u);
+  EXPECT_EQ(grid.ArchiveRecordCount(), 3u);
   EXPECT_EQ(grid.Cell(2, 3), "32");
   EXPECT_EQ(document, (DocumentState{"", "", false, true}));
   EXPECT_EQ(ui.opened, std::vector<std::string>{"/home/u/reads/2026-12-12 14-03-07.rz4"});
@@ -361,7 +357,7 @@ TEST_F(FileCommandsTest, ARelativeCommandLinePathIsTakenFromTheWorkingFolder) {
   files.files[folder + "/My Wall.rz4"] = ArchiveOf(2);
   commands.OpenPath("My Wall.rz4");
   EXPECT_EQ(document, (DocumentState{folder, "My Wall.rz4", true, false}));
-  EXPECT_EQ(ArchiveCount, 2u);
+  EXPECT_EQ(grid.ArchiveRecordCount(), 2u);
 }
 
 TEST_F(FileCommandsTest, AFileNameTheCodePageCannotSpellIsStillSavedToItself) {
@@ -399,7 +395,7 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheFlagsAndTheTitle) {
 TEST_F(FileCommandsTest, AFailedOpenKeepsTableNamesFlagsTitleAndRecordCount) {
   FillTable(3);
   document = kWallSaved;
-  ArchiveCount = 3;
+  grid.SetArchiveRecordCount(3);
   const Snapshot before(grid);
   files.files["/data/Bad.rz4"] = test::ArchiveBytes().Int(8).Int(100).Cell("1").str();
   for (const char* path : {"/data/Bad.rz4", "/data/Missing.rz4"}) {
@@ -408,7 +404,7 @@ TEST_F(FileCommandsTest, AFailedOpenKeepsTableNamesFlagsTitleAndRecordCount) {
     commands.Open();
     EXPECT_EQ(Snapshot(grid), before) << path;
     EXPECT_EQ(document, kWallSaved) << path;
-    EXPECT_EQ(ArchiveCount, 3u) << path;
+    EXPECT_EQ(grid.ArchiveRecordCount(), 3u) << path;
     EXPECT_TRUE(ui.titles.empty()) << path;
     EXPECT_TRUE(ui.opened.empty()) << path;
     ASSERT_EQ(boxes.shown.size(), 1u) << path;

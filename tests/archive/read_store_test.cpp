@@ -91,8 +91,8 @@ TEST(ReadStoreKeep, TwoReadsInOneSecondAreBothKeptByteForByte) {
   const GridData second = ReadTable({"05.03.2024"});
   const LocalStamp when = Stamp(2026, 12, 12, 14, 3, 7);
   std::string firstPath, secondPath;
-  ASSERT_TRUE(KeepRead(first, folder, when, &firstPath));
-  ASSERT_TRUE(KeepRead(second, folder, when, &secondPath));
+  ASSERT_TRUE(KeepRead(first, folder, when, 0, &firstPath));
+  ASSERT_TRUE(KeepRead(second, folder, when, 0, &secondPath));
   EXPECT_EQ(firstPath, folder + "/2026-12-12 14-03-07.rz4");
   EXPECT_EQ(secondPath, folder + "/2026-12-12 14-03-07 (2).rz4");
   EXPECT_EQ(ReadFileBytes(firstPath), EncodeGrid(first));
@@ -102,9 +102,9 @@ TEST(ReadStoreKeep, TwoReadsInOneSecondAreBothKeptByteForByte) {
 
 TEST(ReadStoreList, NewestFirstWithRecordCountAndDateRange) {
   TempFolder temp;
-  ASSERT_TRUE(KeepRead(ReadTable({"10.02.2024", "NAN", "01.02.2024", "05.02.2024"}), temp.path(), Stamp(2026, 1, 5)));
-  ASSERT_TRUE(KeepRead(ReadTable({"07.07.2025"}), temp.path(), Stamp(2026, 3, 1)));
-  ASSERT_TRUE(KeepRead(ReadTable({"NAN"}), temp.path(), Stamp(2026, 3, 1)));
+  ASSERT_TRUE(KeepRead(ReadTable({"10.02.2024", "NAN", "01.02.2024", "05.02.2024"}), temp.path(), Stamp(2026, 1, 5), 0));
+  ASSERT_TRUE(KeepRead(ReadTable({"07.07.2025"}), temp.path(), Stamp(2026, 3, 1), 0));
+  ASSERT_TRUE(KeepRead(ReadTable({"NAN"}), temp.path(), Stamp(2026, 3, 1), 0));
   test::WriteFileBytes(temp / "2026-04-01 00-00-00.rz4", "damaged");
   test::WriteFileBytes(temp / "notes.txt", "not a read");
 
@@ -135,11 +135,11 @@ TEST(ReadStoreList, NewestFirstWithRecordCountAndDateRange) {
 TEST(ReadStoreKeep, AFileWhereTheFolderShouldBeIsReported) {
   TempFolder temp;
   test::WriteFileBytes(temp / "reads", "in the way");
-  const FileResult kept = KeepRead(ReadTable({"01.02.2024"}), temp / "reads", Stamp(2026, 1, 1));
+  const FileResult kept = KeepRead(ReadTable({"01.02.2024"}), temp / "reads", Stamp(2026, 1, 1), 0);
   EXPECT_FALSE(kept);
   EXPECT_NE(kept.message.find(temp / "reads"), std::string::npos) << kept.message;
   EXPECT_EQ(ReadFileBytes(temp / "reads"), "in the way");
-  const std::string shown = KeepReadFailedMessage(kept);
+  const std::string shown = KeepReadFailedMessage(kept, 0);
   EXPECT_TRUE(shown.starts_with("Копия считанного архива не сохранена")) << shown;
   EXPECT_TRUE(shown.ends_with(kept.message));
 }
@@ -153,7 +153,7 @@ TEST(ReadStoreKeep, AReadOnlyFolderIsReported) {
     std::filesystem::remove(temp / "reads/probe");
     GTEST_SKIP() << "this account writes into read-only folders";
   }
-  EXPECT_FALSE(KeepRead(ReadTable({"01.02.2024"}), temp / "reads", Stamp(2026, 1, 1)));
+  EXPECT_FALSE(KeepRead(ReadTable({"01.02.2024"}), temp / "reads", Stamp(2026, 1, 1), 0));
   EXPECT_TRUE(TempFolder::NamesOf(temp / "reads").empty());
 }
 
@@ -170,7 +170,7 @@ TEST(ReadStoreKeep, AFullDiskLeavesNoPartialFile) {
   small.rlim_cur = 4096;
   const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const FileResult kept = KeepRead(big, temp.path(), Stamp(2026, 1, 1));
+  const FileResult kept = KeepRead(big, temp.path(), Stamp(2026, 1, 1), 0);
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldSignal);
   EXPECT_FALSE(kept);
@@ -207,8 +207,8 @@ TEST(ReadStoreRetention, RemovesOnlyWhatTheRuleSays) {
 
 TEST(ReadStoreRetention, ApplyLeavesOtherFilesAlone) {
   TempFolder temp;
-  ASSERT_TRUE(KeepRead(ReadTable({"01.02.2024"}), temp.path(), Stamp(2024, 1, 1)));
-  ASSERT_TRUE(KeepRead(ReadTable({"01.02.2024"}), temp.path(), Stamp(2026, 12, 1)));
+  ASSERT_TRUE(KeepRead(ReadTable({"01.02.2024"}), temp.path(), Stamp(2024, 1, 1), 0));
+  ASSERT_TRUE(KeepRead(ReadTable({"01.02.2024"}), temp.path(), Stamp(2026, 12, 1), 0));
   test::WriteFileBytes(temp / "notes.txt", "mine");
   EXPECT_EQ(ApplyRetention(temp.path(), RetentionRule{}, Stamp(2026, 12, 12)), 1);
   EXPECT_EQ(temp.Names(), (std::set<std::string>{"2026-12-01 12-00-00.rz4", "notes.txt"}));
@@ -218,7 +218,7 @@ TEST(ReadStoreRetention, RuleFileRoundTripAndDefaults) {
   TempFolder temp;
   const std::string path = temp / "config/rz47/previous-reads.conf";
   EXPECT_EQ(LoadRetentionRule(path), RetentionRule{});  // no file yet
-  ASSERT_TRUE(SaveRetentionRule(path, {30, 12}));
+  ASSERT_TRUE(SaveRetentionRule(path, {30, 12}, 0));
   EXPECT_EQ(LoadRetentionRule(path), (RetentionRule{30, 12}));
   test::WriteFileBytes(path, "keep-count=abc\nkeep-days=-4\nother=1\nkeep-count=7\n");
   EXPECT_EQ(LoadRetentionRule(path), (RetentionRule{365, 7}));

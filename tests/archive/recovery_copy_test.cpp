@@ -75,7 +75,8 @@ TEST(SlicedGridEncoder, StartingAgainForgetsTheOldTable) {
 TEST(RecoveryWriter, LeavesTheNewestStateAskedFor) {
   TempFolder temp;
   std::atomic<int> failures{0};
-  RecoveryWriter writer(temp / "copy.rz4", [&](const FileResult& result) { failures += result ? 0 : 1; });
+  LanguageSetting language;
+  RecoveryWriter writer(temp / "copy.rz4", [&](const FileResult& result) { failures += result ? 0 : 1; }, language);
   for (int i = 0; i < 20; ++i) writer.Write({std::string(1000 + i, static_cast<char>('a' + i)), "end"});
   writer.Finish();
   EXPECT_EQ(ReadFileBytes(temp / "copy.rz4"), std::string(1019, 'a' + 19) + "end");
@@ -90,15 +91,25 @@ TEST(RecoveryWriter, LeavesTheNewestStateAskedFor) {
   EXPECT_EQ(failures, 0);
 }
 
-TEST(RecoveryWriter, ReportsAFailureAndLeavesNoFile) {
+TEST(RecoveryWriter, ReportsAFailureInTheLanguageSetAndLeavesNoFile) {
   TempFolder temp;
   test::WriteFileBytes(temp / "recovery", "a file where the folder should be");
   std::atomic<int> failures{0};
+  std::string message;
+  LanguageSetting language;
   {
-    RecoveryWriter writer(temp / "recovery/copy.rz4", [&](const FileResult& result) { failures += result ? 0 : 1; });
+    RecoveryWriter writer(
+        temp / "recovery/copy.rz4",
+        [&](const FileResult& result) {
+          failures += result ? 0 : 1;
+          message = result.message;
+        },
+        language);
+    language.Set(1);  // the writer takes the language of the moment it writes
     writer.Write({"bytes"});
   }  // the destructor finishes the write first
   EXPECT_EQ(failures, 1);
+  EXPECT_TRUE(message.starts_with("Cannot write the file ")) << message;
   EXPECT_EQ(temp.Names(), std::set<std::string>{"recovery"});
 }
 
@@ -139,7 +150,7 @@ TEST(RecoveryFolder, ARunThatIsKilledLeavesItsCopyAndANormalEndDoesNot) {
   const pid_t child = ::fork();
   if (child == 0) {
     RecoveryFolder own(folderPath);
-    const bool ok = own.Claim() && WriteFileAtomically(own.OwnCopyPath(), "table");
+    const bool ok = own.Claim(0) && WriteFileAtomically(own.OwnCopyPath(), "table", 0);
     (void)!::write(ready[1], ok ? "1" : "0", 1);
     ::pause();
     ::_exit(0);
@@ -156,8 +167,8 @@ TEST(RecoveryFolder, ARunThatIsKilledLeavesItsCopyAndANormalEndDoesNot) {
   dead.clear();
 
   RecoveryFolder own(folderPath);
-  ASSERT_TRUE(own.Claim());
-  ASSERT_TRUE(WriteFileAtomically(own.OwnCopyPath(), "mine"));
+  ASSERT_TRUE(own.Claim(0));
+  ASSERT_TRUE(WriteFileAtomically(own.OwnCopyPath(), "mine", 0));
   EXPECT_EQ(RecoveryFolder(folderPath).FindDeadRuns().size(), 1u);  // the killed run's, not ours
   own.ReleaseOwn();
   EXPECT_FALSE(std::filesystem::exists(own.OwnCopyPath()));
@@ -168,7 +179,7 @@ TEST(RecoveryFolder, ClaimReportsAFolderThatCannotBeMade) {
   TempFolder temp;
   test::WriteFileBytes(temp / "data", "in the way");
   RecoveryFolder folder(temp / "data/recovery");
-  const FileResult claimed = folder.Claim();
+  const FileResult claimed = folder.Claim(0);
   EXPECT_FALSE(claimed);
   EXPECT_NE(claimed.message.find(temp / "data/recovery"), std::string::npos) << claimed.message;
   EXPECT_FALSE(folder.Claimed());

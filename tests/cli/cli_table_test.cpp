@@ -31,7 +31,7 @@ std::string ThreeRows() {
 
 std::string RecordNumbers(const std::string& path) {
   GridData grid;
-  if (!LoadGridFromFile(grid, path).ok) return "unreadable";
+  if (!LoadGridFromFile(grid, path, 0).ok) return "unreadable";
   std::string numbers;
   for (int row = 1; row < grid.RowCount(); ++row) numbers += std::string(grid.Cell(0, row));
   return numbers;

@@ -50,7 +50,7 @@ class DeviceCliTest : public ::testing::Test {
 
   static GridData Load(const std::string& path) {
     GridData grid;
-    EXPECT_TRUE(LoadGridFromFile(grid, path).ok) << path;
+    EXPECT_TRUE(LoadGridFromFile(grid, path, 0).ok) << path;
     return grid;
   }
 

@@ -39,7 +39,7 @@ struct AcceptedCase {
 class AcceptedFile : public testing::TestWithParam<AcceptedCase> {};
 
 TEST_P(AcceptedFile, GivesThirteenMaterials) {
-  const MaterialTable table = TableOf(ParseMaterialsFile(GetParam().file));
+  const MaterialTable table = TableOf(ParseMaterialsFile(GetParam().file, 0));
   EXPECT_EQ(Cp1251ToUtf8(table[3].name), GetParam().name4) << GetParam().name;
   EXPECT_EQ(table[3].speed, GetParam().speed4) << GetParam().name;
   EXPECT_EQ(Cp1251ToUtf8(table[12].name), "Материал 13") << GetParam().name;
@@ -69,14 +69,12 @@ class RefusedFile : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedFile, NamesTheLineAndWhy) {
   for (int lang : {0, 1}) {
-    LangIndex = static_cast<std::int8_t>(lang);
-    const auto parsed = ParseMaterialsFile(GetParam().file);
+    const auto parsed = ParseMaterialsFile(GetParam().file, lang);
     ASSERT_TRUE(std::holds_alternative<MaterialsFileError>(parsed)) << GetParam().name;
     const MaterialsFileError& error = std::get<MaterialsFileError>(parsed);
     EXPECT_EQ(error.line, GetParam().line) << GetParam().name;
     EXPECT_EQ(Cp1251ToUtf8(error.message), lang == 0 ? GetParam().ru : GetParam().en) << GetParam().name;
   }
-  LangIndex = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,10 +121,13 @@ TEST(MaterialsFile, WhatIsSavedReadsBackTheSame) {
     table[j] = {Utf8ToCp1251("Сталь «" + std::to_string(j) + "»"), std::to_string(5900 + j)};
     numbers[j] = std::to_string(j);
   }
-  const std::string file = FormatMaterialsFile(table, numbers);
-  EXPECT_TRUE(file.starts_with("# ")) << file;
-  EXPECT_NE(file.find("\n12\tСталь «12»\t5912\n"), std::string::npos) << file;
-  EXPECT_EQ(TableOf(ParseMaterialsFile(file)), table);
+  // Written in either language, read in either.
+  for (int lang : {0, 1}) {
+    const std::string file = FormatMaterialsFile(table, numbers, lang);
+    EXPECT_TRUE(file.starts_with("# ")) << file;
+    EXPECT_NE(file.find("\n12\tСталь «12»\t5912\n"), std::string::npos) << file;
+    EXPECT_EQ(TableOf(ParseMaterialsFile(file, 1 - lang)), table);
+  }
 }
 
 struct ChangeCase {
@@ -147,7 +148,7 @@ TEST_P(MaterialChanges, ListsTheChangedRows) {
   MaterialTable after = before;
   if (GetParam().row >= 0) after[GetParam().row] = GetParam().after;
   EXPECT_EQ(DescribeMaterialChanges(before, after), GetParam().lines) << GetParam().name;
-  const std::string question = MaterialsWriteQuestion(before, after);
+  const std::string question = MaterialsWriteQuestion(before, after, 0);
   for (const std::string& line : GetParam().lines) EXPECT_NE(question.find(line), std::string::npos) << question;
   EXPECT_EQ(question.find("->") == std::string::npos, GetParam().lines.empty()) << question;
 }

@@ -69,7 +69,7 @@ bool WriteByName(const std::string& path, bool recreate) {
 
 std::vector<Writer> Writers() {
   return {
-      {"Contents", [](const std::string& path) { return WriteFileAtomically(path, kNew).ok; }},
+      {"Contents", [](const std::string& path) { return WriteFileAtomically(path, kNew, 0).ok; }},
       {"ByName", [](const std::string& path) { return WriteByName(path, false); }},
       {"ByNameRecreated", [](const std::string& path) { return WriteByName(path, true); }},
   };

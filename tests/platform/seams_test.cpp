@@ -10,24 +10,27 @@ namespace {
 
 TEST(MessageBoxSeam, WithoutAHandlerNoBoxCanBeShown) {
   MessageBoxHandler previous = InstallMessageBoxHandler({});
-  EXPECT_EQ(ShowMessageBox("text", "caption", kMbStopOk), kIdNone);
+  EXPECT_EQ(ShowMessageBox("text", "caption", kMbStopOk, 0), kIdNone);
   InstallMessageBoxHandler(previous);
 }
 
 TEST(MessageBoxSeam, HandlerGetsTheArgumentsAndItsAnswerIsReturned) {
   std::string seenText, seenCaption;
   std::uint32_t seenFlags = 0;
+  int seenLang = -1;
   MessageBoxHandler previous = InstallMessageBoxHandler(
-      [&](const std::string& text, const std::string& caption, std::uint32_t flags) {
+      [&](const std::string& text, const std::string& caption, std::uint32_t flags, int lang) {
         seenText = text;
         seenCaption = caption;
         seenFlags = flags;
+        seenLang = lang;
         return kIdYes;
       });
-  EXPECT_EQ(ShowMessageBox("Save x ?", "Warning", kMbYesNoCancelQuestion), kIdYes);
+  EXPECT_EQ(ShowMessageBox("Save x ?", "Warning", kMbYesNoCancelQuestion, 1), kIdYes);
   EXPECT_EQ(seenText, "Save x ?");
   EXPECT_EQ(seenCaption, "Warning");
   EXPECT_EQ(seenFlags, 0x2023u);
+  EXPECT_EQ(seenLang, 1);
   InstallMessageBoxHandler(previous);
 }
 

@@ -32,7 +32,6 @@
 #include "platform/atomic_file.h"
 #include "platform/cp1251.h"
 #include "platform/text_pair.h"
-#include "table/archive_count.h"
 #include "table/grid_data.h"
 #include "temp_folder.h"
 
@@ -105,7 +104,7 @@ struct Fault {
 
 std::optional<std::string> WriteOld(const std::string& folder) {
   const std::string path = folder + "/Arhive 1.rz4";
-  if (!SaveGridToFile(OldTable(), path)) return std::nullopt;
+  if (!SaveGridToFile(OldTable(), path, 0)) return std::nullopt;
   return path;
 }
 
@@ -215,19 +214,19 @@ TEST_P(SaveUnderFault, ReportsOnceAndChangesNothing) {
   const std::string tableBefore = EncodeGrid(grid);
   DocumentState document{Utf8ToCp1251(parent.string()), "Arhive 1.rz4", true, true};
   const DocumentState documentBefore = document;
-  ArchiveCount = 400;
-  LangIndex = 1;
+  grid.SetArchiveRecordCount(400);
+  LanguageSetting language(1);
 
   DiskFileSystem disk;
   FakeUi ui;
   ScriptedBoxes boxes;
   boxes.answers = {kIdYes, kIdYes};  // save? yes; replace the file? yes
-  FileCommands commands(grid, document, disk, ui, folder.path());
+  FileCommands commands(grid, document, disk, ui, folder.path(), language);
   std::optional<FileResult> direct;
 
   fault.arm();
   switch (command.command) {
-    case Command::SaveGridToFile: direct = SaveGridToFile(grid, *archive); break;
+    case Command::SaveGridToFile: direct = SaveGridToFile(grid, *archive, language.Index()); break;
     case Command::Save: commands.Save(); break;
     case Command::SaveAs:
       ui.saveChoices = {*archive};
@@ -258,7 +257,7 @@ TEST_P(SaveUnderFault, ReportsOnceAndChangesNothing) {
   EXPECT_EQ(EncodeGrid(grid), tableBefore) << "the table changed";
   EXPECT_EQ(document, documentBefore) << "names or flags changed";
   EXPECT_TRUE(ui.titles.empty()) << "the title was set";
-  EXPECT_EQ(ArchiveCount, 400U);
+  EXPECT_EQ(grid.ArchiveRecordCount(), 400U);
   if (hadFile) {
     EXPECT_EQ(ReadFileBytes(*archive), oldBytes) << "the previous file was harmed";
   }

@@ -9,7 +9,6 @@
 
 #include "grid_fixture.h"
 #include "platform/message_box.h"
-#include "table/archive_count.h"
 
 namespace rz47 {
 namespace {
@@ -103,45 +102,44 @@ INSTANTIATE_TEST_SUITE_P(
 class CopyCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedCount_ = ArchiveCount;
-    saved_ = InstallMessageBoxHandler([this](const std::string& text, const std::string& caption, std::uint32_t flags) {
-      boxes_.push_back({Cp1251ToUtf8(text), Cp1251ToUtf8(caption), flags});
-      return kIdOk;
-    });
+    saved_ = InstallMessageBoxHandler(
+        [this](const std::string& text, const std::string& caption, std::uint32_t flags, int lang) {
+          boxes_.push_back({Cp1251ToUtf8(text), Cp1251ToUtf8(caption), flags, lang});
+          return kIdOk;
+        });
   }
-  void TearDown() override {
-    InstallMessageBoxHandler(saved_);
-    ArchiveCount = savedCount_;
-  }
+  void TearDown() override { InstallMessageBoxHandler(saved_); }
 
   struct Box {
     std::string text, caption;
     std::uint32_t flags;
+    int lang;
   };
   std::vector<Box> boxes_;
   MessageBoxHandler saved_;
-  std::uint32_t savedCount_ = 0;
 };
 
 TEST_F(CopyCommands, RefuseWithAWarningWhileNoArchiveIsLoaded) {
   GridData grid = MakeGrid({kConcreteRow});
   grid.SetSelection({1, 1, 3, 1});
-  ArchiveCount = 0;
+  ASSERT_EQ(grid.ArchiveRecordCount(), 0u);  // a table holds no archive until one is loaded
   EXPECT_FALSE(ACopyTableExecute(grid, 0).has_value());
   EXPECT_FALSE(ACopyBlockTableExecute(grid, 1).has_value());
   ASSERT_EQ(boxes_.size(), 2u);
   EXPECT_EQ(boxes_[0].text, "Таблтца пуста");
   EXPECT_EQ(boxes_[0].caption, "Внимание");
   EXPECT_EQ(boxes_[0].flags, kMbStopOk);
+  EXPECT_EQ(boxes_[0].lang, 0);
   EXPECT_EQ(boxes_[1].text, "The table is empty");
   EXPECT_EQ(boxes_[1].caption, "Warning");
   EXPECT_EQ(boxes_[1].flags, kMbStopOk);
+  EXPECT_EQ(boxes_[1].lang, 1);
 }
 
 TEST_F(CopyCommands, CopyTheTableOrTheSelectionOnceAnArchiveIsLoaded) {
   GridData grid = MakeGrid({kConcreteRow});
   grid.SetSelection({5, 1, 6, 1});
-  ArchiveCount = 1;
+  grid.SetArchiveRecordCount(1);
   EXPECT_EQ(ACopyTableExecute(grid, 0), BuildTableCopyText(grid, 0));
   EXPECT_EQ(ACopyBlockTableExecute(grid, 0), Cp("Бетон\t\t10,50\t\r\n"));
   // The menu's selection copy copies a single cell as it is.

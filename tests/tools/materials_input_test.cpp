@@ -15,6 +15,7 @@ namespace {
 struct BoxCall {
   std::string text, caption;
   std::uint32_t flags;
+  int lang;
 };
 
 // Records every box and answers with a fixed button.
@@ -22,8 +23,8 @@ class BoxRecorder {
  public:
   explicit BoxRecorder(int answer)
       : previous_(InstallMessageBoxHandler([this, answer](const std::string& text, const std::string& caption,
-                                                          std::uint32_t flags) {
-          calls.push_back({text, caption, flags});
+                                                          std::uint32_t flags, int lang) {
+          calls.push_back({text, caption, flags, lang});
           return answer;
         })) {}
   ~BoxRecorder() { InstallMessageBoxHandler(previous_); }
@@ -52,13 +53,14 @@ TEST_P(MaterialsKeyPressTest, FiltersWarnsAndMoves) {
   const KeyCase& c = GetParam();
   BoxRecorder boxes(c.boxAnswer);
   GridCursor cursor = c.before;
-  EXPECT_EQ(MaterialsKeyPress(c.key, cursor), c.expectedKey);
+  EXPECT_EQ(MaterialsKeyPress(c.key, cursor, 0), c.expectedKey);
   EXPECT_EQ(cursor, c.after);
   ASSERT_EQ(boxes.calls.size(), c.warned ? 1u : 0u);
   if (c.warned) {
     EXPECT_EQ(boxes.calls[0].flags, kMbStopOk);
-    EXPECT_EQ(boxes.calls[0].text, Text(TextPair{"Вводить только цифры!", "To enter only figures!"}));
-    EXPECT_EQ(boxes.calls[0].caption, Text(TextPair{"Внимание", "Warning"}));
+    EXPECT_EQ(boxes.calls[0].text, Text(TextPair{"Вводить только цифры!", "To enter only figures!"}, 0));
+    EXPECT_EQ(boxes.calls[0].caption, Text(TextPair{"Внимание", "Warning"}, 0));
+    EXPECT_EQ(boxes.calls[0].lang, 0);
   }
 }
 
@@ -91,14 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MaterialsKeyPress, WarningFollowsTheLanguage) {
   BoxRecorder boxes(kIdOk);
-  const std::int8_t saved = LangIndex;
-  LangIndex = 1;
   GridCursor cursor{kMaterialSpeedCol, 3};
-  MaterialsKeyPress('z', cursor);
-  LangIndex = saved;
+  MaterialsKeyPress('z', cursor, 1);
   ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_EQ(boxes.calls[0].text, "To enter only figures!");
   EXPECT_EQ(boxes.calls[0].caption, "Warning");
+  EXPECT_EQ(boxes.calls[0].lang, 1);  // its buttons too
 }
 
 struct GuardCase {

@@ -65,7 +65,6 @@ class StatisticsWindowTest : public QObject {
 
  private slots:
   void initTestCase() { test::InstallGuiMechanisms(); }
-  void init() { test::SetLanguage(0); }
 
   void opensFromTheMenuWithOneLinePerSeriesAndATotal() {
     MainWindow main;

@@ -104,17 +104,10 @@ class BoxWatcher {
   QSet<QMessageBox*> answered_;  // recorded once, however many clicks it takes
 };
 
-// The GUI mechanisms rz47 installs at start, in Russian.
+// The GUI mechanisms rz47 installs at start. Each window is given its language.
 inline void InstallGuiMechanisms() {
   InstallQtSynchronizer();
   InstallQtMessageBoxes();
-  LangIndex = 0;
-  SetMessageButtonsLang(0);
-}
-
-inline void SetLanguage(int lang) {
-  LangIndex = static_cast<std::int8_t>(lang);
-  SetMessageButtonsLang(lang);
 }
 
 }  // namespace rz47::test

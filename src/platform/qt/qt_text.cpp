@@ -19,6 +19,4 @@ QString QText(const TextPair& pair, int lang) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-QString QText(const TextPair& pair) { return QText(pair, LangIndex); }
-
 }  // namespace rz47

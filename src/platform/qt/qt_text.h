@@ -11,8 +11,7 @@ namespace rz47 {
 
 QString ToQString(std::string_view cp1251);
 std::string FromQString(const QString& text);
-// The pair's text in language `lang` (or the current one) as a QString.
+// The pair's text in language `lang` as a QString.
 QString QText(const TextPair& pair, int lang);
-QString QText(const TextPair& pair);
 
 }  // namespace rz47
