@@ -22,6 +22,7 @@
 #include "platform/qt/qt_text.h"
 #include "table/columns.h"
 #include "table/qt/grid_model.h"
+#include "tools/statistics_window.h"
 
 namespace rz47 {
 namespace {
@@ -54,7 +55,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   PlaceOnScreen();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The statistics window observes language_, which goes before QObject deletes the
+  // window's children: the window goes first.
+  delete findChild<StatisticsWindow*>();
+}
 
 void MainWindow::CreateControls() {
   client_ = new QWidget(this);
