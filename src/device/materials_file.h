@@ -31,7 +31,7 @@ struct MaterialEntry {
 using MaterialTable = std::array<MaterialEntry, kGaugeMaterialCount>;
 
 // Why a file was refused: the line of the file (1-based) and the reason, Windows-1251
-// in the current language ("Строка 4: ...").
+// in the language the file was read in ("Строка 4: ...").
 struct MaterialsFileError {
   int line = 0;
   std::string message;
