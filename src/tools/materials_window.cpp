@@ -169,7 +169,16 @@ void MaterialsWindow::WriteToGaugeClick() {
 
 void MaterialsWindow::ConfirmAndWrite() {
   if (JobRunning()) return;
-  const std::string question = MaterialsWriteQuestion(gaugeMaterials_, GridMaterials(), lang_);
+  // A speed the gauge cannot hold is refused by the write itself, with the row named;
+  // asking first whether to write it would only be answered by that refusal.
+  const MaterialTable materials = GridMaterials();
+  for (const auto& material : materials) {
+    if (!ParseMaterialSpeed(material.speed)) {
+      WriteToGaugeClick();
+      return;
+    }
+  }
+  const std::string question = MaterialsWriteQuestion(gaugeMaterials_, materials, lang_);
   if (ShowMessageBox(question, Text(texts::kMaterialsCaption, lang_), kMbYesNoQuestion, lang_) != kIdYes) return;
   WriteToGaugeClick();
 }

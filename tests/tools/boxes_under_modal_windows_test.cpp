@@ -135,12 +135,10 @@ class BoxesUnderModalWindowsTest : public QObject {
                                     });
     main.materialsButton->click();
     QCOMPARE(rescuer.stuck, QStringList{});
-    QCOMPARE(watcher.boxes.size(), 2);
-    // The question lists row 3 alone, with its new speed.
-    QCOMPARE(watcher.boxes[0].text.count(QStringLiteral("->")), 1);
-    QVERIFY(watcher.boxes[0].text.contains(QStringLiteral("\n3\t")));
-    QVERIFY(watcher.boxes[0].text.endsWith(QStringLiteral("\t70000")));
-    QVERIFY(watcher.boxes[1].text.startsWith(QStringLiteral("Строка 3")));
+    // No question whether to write a speed the gauge cannot hold: only the refusal,
+    // which names the row.
+    QCOMPARE(watcher.boxes.size(), 1);
+    QVERIFY(watcher.boxes[0].text.startsWith(QStringLiteral("Строка 3")));
     QCOMPARE(labelAfter, QStringLiteral("Материалы не записаны"));
   }
 
