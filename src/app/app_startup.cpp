@@ -8,6 +8,7 @@
 #include "device/session_registry.h"
 #include "platform/c_numeric_locale.h"
 #include "platform/link/link_choice.h"
+#include "platform/link/link_dump.h"
 #include "platform/qt/qt_synchronizer.h"
 #include "platform/qt/system_format_settings.h"
 #include "sim/simulated_link.h"
@@ -20,7 +21,12 @@ AppSession::AppSession(const QStringList& args) {
   InstallQtSynchronizer();
   InstallQtMessageBoxes();
   InstallLinkBackend({}, sim::MakeSimulatedGauge);
+  // The link beneath every session is recorded, so a failed read can be saved as a
+  // dump from the File menu and replayed elsewhere.
+  auto recorder = std::make_shared<LinkRecorder>(CurrentLinkBackend(), RecordingScope::LastSession);
+  SetLinkBackend(recorder);
   form_ = std::make_unique<MainWindow>();
+  form_->sessionRecorder = std::move(recorder);
   safetyNet_ = std::make_unique<SafetyNet>(*form_);
   form_->safetyNet = safetyNet_.get();
   // The archive named on the command line is open before the window first shows.

@@ -113,6 +113,7 @@ void MainWindow::CreateMenus() {
   New = AddItem(File, "New", 0);
   Open = AddItem(File, "Open", 1);
   PreviousReads = AddItem(File, "PreviousReads", 1);
+  AddReadItems(File);
   Save = AddItem(File, "Save", 2);
   SaveAs = AddItem(File, "SaveAs", 2);
   exportAction = AddItem(File, "exportAction", 3);
@@ -254,6 +255,7 @@ void MainWindow::SetLang() {
   copySelectionAction->setText(QText(texts::kCopySelection, lang));
   ScreenShot->setText(QText(texts::kScreenShot, lang));
   SetStatisticsLang(lang);
+  SetReadItemsLang(lang);
   Help->setTitle(QText(texts::kHelp, lang));
   Contents->setText(QText(texts::kContents, lang));
   About->setText(QText(texts::kAbout, lang));

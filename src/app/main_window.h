@@ -17,11 +17,14 @@
 #include <memory>
 
 #include "app/qt_dialog_language.h"
+#include "app/read_options.h"
 #include "archive/window_title.h"
 #include "device/device_state.h"
+#include "device/read_review.h"
 #include "output/export_dialog_state.h"
 #include "output/workbook_export.h"
 #include "platform/language.h"
+#include "platform/link/link_dump.h"
 #include "table/grid_data.h"
 
 class QAction;
@@ -116,6 +119,18 @@ class MainWindow : public QMainWindow {
   // Device (main_window_device.cpp).
   void ReadFromDeviceClick();
 
+  // How a read is added, and the last session's dump (main_window_read_options.cpp).
+  QAction* reviewBeforeAddingAction = nullptr;
+  QAction* readAllAgainAction = nullptr;
+  QAction* saveSessionDumpAction = nullptr;
+  void AddReadItems(QMenu* menu);
+  void SetReadItemsLang(int lang);
+  ReadOptions CurrentReadOptions() const;
+  void SaveSessionDumpClick();
+  // Set by the program's start-up: records the link beneath the last session. A
+  // window made alone has none, and its dump menu item says there was no session.
+  std::shared_ptr<LinkRecorder> sessionRecorder;
+
   // Previous reads (previous_reads_window.cpp): the window of kept reads.
   void PreviousReadsClick();
   // Set by the program's start-up (app/safety_net.h): keeps every read and a
@@ -157,6 +172,12 @@ class MainWindow : public QMainWindow {
   // Sizes the window to its content (within the screen) and centres it there.
   void PlaceOnScreen();
   void ConnectTable();  // main_window_table.cpp
+  // With "Read all again" on, asks (over rows) whether every record goes in; false
+  // when the user cancels the read (main_window_read_options.cpp).
+  bool ChooseReadAddition(ReadAddition& addition);
+  // Adds a read the session held back from the table: reviewed first when that
+  // option is on (the review's Cancel adds nothing).
+  void AddHeldBackRead(std::span<const ArchiveRecordBytes> records, ReadAddition addition);
 
   GridData grid_{8, 9};
   DeviceState device_;  // declared before the device teardown, so it outlives every worker

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "device/archive_decode.h"
+#include "device/materials.h"
 #include "platform/format_settings.h"
 #include "table/grid_data.h"
 
