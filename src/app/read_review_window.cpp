@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/message_boxes.h"
 #include "app/read_review_texts.h"
 #include "platform/qt/qt_text.h"
 
@@ -67,9 +68,10 @@ ReadReviewWindow::ReadReviewWindow(const ReadReview& review, bool everyRecord, i
   allButton = new QPushButton(QText(kAll, lang), this);
   noneButton = new QPushButton(QText(kNone, lang), this);
   addButton = new QPushButton(QText(kAdd, lang), this);
-  // Qt's own Cancel, in the language of Qt's dialogs (which follows the program's).
+  // The standard Cancel (its icon and role), labelled as the message boxes label theirs.
   auto* standard = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
   cancelButton = standard->button(QDialogButtonBox::Cancel);
+  cancelButton->setText(ToQString(ButtonCaptions(lang).Cancel));
   for (QPushButton* button : {allButton, noneButton, cancelButton}) button->setAutoDefault(false);
   addButton->setDefault(true);
   buttons->addWidget(allButton);

@@ -95,6 +95,7 @@ class ReadReviewTest : public QObject {
     ReadReviewWindow window(review, everyRecord, lang);
     QCOMPARE(window.windowTitle(), title);
     QCOMPARE(window.skippedLabel->text(), note);
+    QCOMPARE(window.cancelButton->text(), lang == 0 ? QStringLiteral("Отмена") : QStringLiteral("Cancel"));
     QCOMPARE(window.groupList->rowCount(), 3);
     QCOMPARE(window.groupList->item(1, 1)->text(), QStringLiteral("Бетон"));
     QCOMPARE(window.groupList->item(0, 2)->text(), QStringLiteral("4"));
