@@ -1,15 +1,18 @@
 // rz47-screenshots OUTDIR: renders the program's windows and saves PNG pictures of
 // them (main window in Russian and English, About, the progress window, the
 // screenshot and materials windows filled from the gauge, the series statistics with
-// their chart) for the README. Under a
+// their chart, the review of a read) for the README. Under a
 // window manager the pictures take the window's frame and title bar from the
 // screen, so a cut title shows too.
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
 #include <QTableView>
 #include <QScreen>
 #include <QThread>
@@ -19,6 +22,7 @@
 #include <functional>
 
 #include "app/main_window.h"
+#include "app/read_review_window.h"
 #include "app/about_box.h"
 #include "app/app_startup.h"
 #include "app/error_boundary.h"
@@ -113,6 +117,29 @@ void SaveStatisticsWindow(rz47::MainWindow& form, const QDir& dir, const QString
   window->hide();
 }
 
+// The review of a read into an empty table, one series unticked. A window of its own,
+// so the options of the user's configuration are neither read nor changed.
+void SaveReviewWindow(const QDir& dir, int lang) {
+  rz47::MainWindow form;
+  if (lang != 0) form.EnglishClick();
+  {
+    const QSignalBlocker quiet(form.reviewBeforeAddingAction);
+    form.reviewBeforeAddingAction->setChecked(true);
+  }
+  QTimer watcher;
+  watcher.setInterval(50);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* review = qobject_cast<rz47::ReadReviewWindow*>(QApplication::activeModalWidget());
+    if (review == nullptr || !review->isVisible()) return;
+    watcher.stop();
+    if (review->groupList->rowCount() > 1) review->groupList->item(1, 0)->setCheckState(Qt::Unchecked);
+    Save(*review, dir, QStringLiteral("review-%1.png").arg(lang == 0 ? QStringLiteral("ru") : QStringLiteral("en")));
+    review->reject();
+  });
+  watcher.start();
+  form.ReadFromDeviceClick();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,6 +177,8 @@ int main(int argc, char** argv) {
     SaveProgressWindow(form, dir, QStringLiteral("en"));
     SaveStatisticsWindow(form, dir, QStringLiteral("en"));
     form.RussianClick();
+    SaveReviewWindow(dir, 0);
+    SaveReviewWindow(dir, 1);
     app.quit();
   });
   app.exec();
