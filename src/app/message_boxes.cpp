@@ -27,8 +27,16 @@ constexpr TextPair kYesPair{"Да", "Yes"};
 constexpr TextPair kAbortPair{"Прервать", "Abort"};
 constexpr TextPair kRetryPair{"Повторить", "Retry"};
 
-std::mutex answererMutex;
-MessageBoxAnswerer answerer;
+// The test seam: one installed answerer and its lock, made on first use.
+struct AnswererSlot {
+  std::mutex mutex;
+  MessageBoxAnswerer answerer;
+};
+
+AnswererSlot& InstalledAnswerer() {
+  static AnswererSlot slot;
+  return slot;
+}
 
 struct ButtonSpec {
   QMessageBox::StandardButton button;
@@ -87,8 +95,9 @@ int ShowOnGuiThread(const std::string& text, const std::string& caption, std::ui
                     const MessageButtons& buttons) {
   std::unique_ptr<QMessageBox> box = CreateMessageBox(text, caption, flags, buttons);
   {
-    std::lock_guard lock(answererMutex);
-    if (answerer) return answerer(RecordOf(*box, flags));
+    AnswererSlot& slot = InstalledAnswerer();
+    std::lock_guard lock(slot.mutex);
+    if (slot.answerer) return slot.answerer(RecordOf(*box, flags));
   }
   // While a window runs modally, a box beside it could never be reached: the modal
   // window blocks its input and the window manager keeps it behind. So the box
@@ -152,8 +161,9 @@ void InstallQtMessageBoxes() {
 }
 
 void SetMessageBoxAnswerer(MessageBoxAnswerer newAnswerer) {
-  std::lock_guard lock(answererMutex);
-  answerer = std::move(newAnswerer);
+  AnswererSlot& slot = InstalledAnswerer();
+  std::lock_guard lock(slot.mutex);
+  slot.answerer = std::move(newAnswerer);
 }
 
 }  // namespace rz47

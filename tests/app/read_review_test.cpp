@@ -120,6 +120,10 @@ class ReadReviewTest : public QObject {
   }
 
   void initTestCase() {
+    // The options this test turns on stay in its own configuration folder, out of the
+    // way of other tests that read from the gauge at the same time.
+    QVERIFY(config_.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
     test::InstallGuiMechanisms();
     demoRows_ = DemoRows();
     QVERIFY(demoRows_ > 10);
@@ -254,6 +258,7 @@ class ReadReviewTest : public QObject {
   }
 
  private:
+  QTemporaryDir config_;
   int demoRows_ = 0;
 };
 
