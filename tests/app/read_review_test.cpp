@@ -25,6 +25,8 @@
 namespace rz47 {
 namespace {
 
+using test::WhenModal;
+
 ReadReview ThreeGroups() {
   ReadReview review;
   review.groups = {{"1", Utf8ToCp1251("Сталь"), 4, "10.06.2014 09:05:07", "10.06.2014 11:05:07"},
@@ -48,19 +50,9 @@ int RunModal(ReadReviewWindow& window, const std::function<void()>& drive) {
   return window.exec();
 }
 
-// Acts on the first modal window of type Form that `ready` accepts, once.
-template <class Form>
-std::unique_ptr<QTimer> WhenModal(std::function<bool(Form&)> ready, std::function<void(Form&)> step) {
-  auto timer = std::make_unique<QTimer>();
-  timer->setInterval(10);
-  QObject::connect(timer.get(), &QTimer::timeout, [t = timer.get(), ready, step] {
-    auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-    if (form == nullptr || !ready(*form)) return;
-    t->stop();
-    step(*form);
-  });
-  timer->start();
-  return timer;
+// Up and mapped, so a click through the window system reaches it.
+bool Shown(ReadReviewWindow& window) {
+  return window.isVisible() && window.windowHandle() != nullptr && window.windowHandle()->isExposed();
 }
 
 // The demo gauge's archive, as a plain read puts it into an empty table.
@@ -136,7 +128,7 @@ class ReadReviewTest : public QObject {
     MainWindow main;
     main.reviewBeforeAddingAction->setChecked(true);
     int groups = 0;
-    auto cancel = WhenModal<ReadReviewWindow>([](ReadReviewWindow& w) { return w.isVisible(); },
+    auto cancel = WhenModal<ReadReviewWindow>(Shown,
                                               [&](ReadReviewWindow& w) {
                                                 groups = w.groupList->rowCount();
                                                 Click(w.cancelButton);
@@ -146,7 +138,7 @@ class ReadReviewTest : public QObject {
     QVERIFY(main.Grid().IsEmpty());
 
     int firstGroupCount = 0;
-    auto keepOne = WhenModal<ReadReviewWindow>([](ReadReviewWindow& w) { return w.isVisible(); },
+    auto keepOne = WhenModal<ReadReviewWindow>(Shown,
                                                [&](ReadReviewWindow& w) {
                                                  firstGroupCount = w.groupList->item(0, 2)->text().toInt();
                                                  Click(w.noneButton);

@@ -30,6 +30,8 @@ using test::SimulatedGauge;
 
 namespace {
 
+using test::WhenModal;
+
 // Closes, from the code, a box that has been up for `ms`: only a box that real input
 // could not reach lives that long (the watcher clicks every few milliseconds).
 class Rescuer {
@@ -60,22 +62,6 @@ class Rescuer {
   QTimer timer_;
   QHash<QMessageBox*, QElapsedTimer> up_;  // when each box still up was first seen
 };
-
-// Runs `step` once, from the event loop of the modal window of type Form, as soon as
-// `ready` says the window is ready for it.
-template <typename Form>
-std::unique_ptr<QTimer> WhenModal(std::function<bool(Form&)> ready, std::function<void(Form&)> step) {
-  auto timer = std::make_unique<QTimer>();
-  timer->setInterval(10);
-  QObject::connect(timer.get(), &QTimer::timeout, [t = timer.get(), ready, step] {
-    auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-    if (form == nullptr || !ready(*form)) return;
-    t->stop();
-    step(*form);
-  });
-  timer->start();
-  return timer;
-}
 
 constexpr int kRescueMs = 8000;
 

@@ -104,6 +104,21 @@ class BoxWatcher {
   QSet<QMessageBox*> answered_;  // recorded once, however many clicks it takes
 };
 
+// Runs `step` once on the first modal window of type Form that `ready` accepts.
+template <class Form>
+std::unique_ptr<QTimer> WhenModal(std::function<bool(Form&)> ready, std::function<void(Form&)> step) {
+  auto timer = std::make_unique<QTimer>();
+  timer->setInterval(10);
+  QObject::connect(timer.get(), &QTimer::timeout, [t = timer.get(), ready, step] {
+    auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+    if (form == nullptr || !ready(*form)) return;
+    t->stop();
+    step(*form);
+  });
+  timer->start();
+  return timer;
+}
+
 // The GUI mechanisms rz47 installs at start. Each window is given its language.
 inline void InstallGuiMechanisms() {
   InstallQtSynchronizer();
