@@ -4,13 +4,7 @@
 # RUNS runs (3), peak memory, and the size of the workbook.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=$(cd "${1:-build}" && pwd)
-runs=${2:-3}
-rows=${3:-1000000}
 . bench/e2e/measure.sh
-cli=$build/src/cli/rz47cli
-big=$(e2e_big_archive "$build" "$rows")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+e2e_setup "${1:-}" "${2:-}" "${3:-}" 3
 e2e_measure "export $rows rows to .xlsx" "$runs" "$cli" --quiet export "$big" "$work/out.xlsx"
 echo "workbook: $(($(stat -c %s "$work/out.xlsx") / 1024)) KB"

@@ -1,5 +1,8 @@
 # Shared by the end-to-end scripts of bench/e2e (sourced, not run).
 #
+# e2e_setup [BUILD_DIR] [RUNS] [ROWS] DEFAULT_RUNS: the scripts' common start: sets
+#   build, runs, rows (1,000,000), cli (rz47cli of the build), big (the archive of
+#   `rows` rows) and work (a scratch folder removed when the script ends).
 # e2e_big_archive BUILD ROWS: prints the path of an archive of ROWS realistic rows,
 #   made once by make_big_archive into /var/tmp/rz47-bench and kept for later runs.
 # e2e_gauge_fixture FILE: writes a simulated gauge's fixture (sim/gauge_fixture.h)
@@ -13,6 +16,16 @@
 # The archive's texts are those of a Russian machine (dates dd.MM.yyyy, decimal
 # comma), so the programs run in that locale.
 export LC_ALL=ru_RU.UTF-8
+
+e2e_setup() {
+  build=$(cd "${1:-build}" && pwd)
+  runs=${2:-$4}
+  rows=${3:-1000000}
+  cli=$build/src/cli/rz47cli
+  big=$(e2e_big_archive "$build" "$rows")
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+}
 
 e2e_big_archive() {
   local build=$1 rows=$2

@@ -6,14 +6,8 @@
 # Prints the median wall time of RUNS runs (5) and peak memory.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=$(cd "${1:-build}" && pwd)
-runs=${2:-5}
-rows=${3:-1000000}
 . bench/e2e/measure.sh
-cli=$build/src/cli/rz47cli
-big=$(e2e_big_archive "$build" "$rows")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+e2e_setup "${1:-}" "${2:-}" "${3:-}" 5
 e2e_gauge_fixture "$work/gauge.txt"
 # The store of previous reads goes into the scratch folder, not the user's.
 export RZ47_DEVICE=sim RZ47_SIM_FIXTURE=$work/gauge.txt XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config

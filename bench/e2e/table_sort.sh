@@ -5,14 +5,8 @@
 # Also the descending sort and the sort by a text column (material), for comparison.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=$(cd "${1:-build}" && pwd)
-runs=${2:-5}
-rows=${3:-1000000}
 . bench/e2e/measure.sh
-cli=$build/src/cli/rz47cli
-big=$(e2e_big_archive "$build" "$rows")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+e2e_setup "${1:-}" "${2:-}" "${3:-}" 5
 e2e_measure "sort $rows rows by date asc" "$runs" "$cli" --quiet sort "$big" 2 asc -o "$work/out.rz4"
 e2e_measure "sort $rows rows by date desc" "$runs" "$cli" --quiet sort "$big" 2 desc -o "$work/out.rz4"
 e2e_measure "sort $rows rows by thickness" "$runs" "$cli" --quiet sort "$big" 6 asc -o "$work/out.rz4"
