@@ -14,35 +14,28 @@ constexpr int kDateCol = 2;
 constexpr int kSeriesCol = 3;
 constexpr int kMaterialCol = 5;
 
-std::vector<std::string_view> RowCells(const GridData& grid, int row) {
-  std::vector<std::string_view> cells;
-  cells.reserve(static_cast<std::size_t>(grid.ColCount()));
-  for (int col = 0; col < grid.ColCount(); ++col) cells.push_back(grid.Cell(col, row));
-  return cells;
+GridData AllRecordRows(int colCount, std::span<const ArchiveRecordBytes> records, const MaterialNameTable& names,
+                       int lang, const FormatSettings& fs) {
+  GridData read(colCount, 1);
+  if (!records.empty()) DecodeArchiveIntoGrid(read, records, names, lang, fs);
+  return read;
 }
 
 // The rows `records` bring into a copy of `table` (all of them when the table is
 // empty), so the review shows exactly what the merge would do.
 GridData RowsTheMergeAdds(const GridData& table, std::span<const ArchiveRecordBytes> records,
                           const MaterialNameTable& names, int lang, const FormatSettings& fs) {
-  if (table.IsEmpty()) {
-    GridData read(table.ColCount(), 1);
-    if (!records.empty()) DecodeArchiveIntoGrid(read, records, names, lang, fs);
-    return read;
-  }
+  if (table.IsEmpty()) return AllRecordRows(table.ColCount(), records, names, lang, fs);
   GridData merged = table;
   const int before = merged.RowCount();
   DecodeArchiveIntoGrid(merged, records, names, lang, fs);
   GridData added(table.ColCount(), merged.RowCount() - before + 1);
-  for (int row = before; row < merged.RowCount(); ++row) added.SetRow(row - before + 1, RowCells(merged, row));
+  std::vector<std::string_view> cells;
+  for (int row = before; row < merged.RowCount(); ++row) {
+    merged.ReadRow(row, cells);
+    added.SetRow(row - before + 1, cells);
+  }
   return added;
-}
-
-GridData AllRecordRows(int colCount, std::span<const ArchiveRecordBytes> records, const MaterialNameTable& names,
-                       int lang, const FormatSettings& fs) {
-  GridData read(colCount, 1);
-  if (!records.empty()) DecodeArchiveIntoGrid(read, records, names, lang, fs);
-  return read;
 }
 
 std::string DateTimeText(const GridData& rows, int row) {
@@ -103,7 +96,8 @@ int AddReviewedRows(GridData& table, const ReadReview& review, const std::vector
   table.SetRowCount(first + static_cast<int>(kept.size()));
   for (std::size_t i = 0; i < kept.size(); ++i) {
     const int row = first + static_cast<int>(i);
-    std::vector<std::string_view> cells = RowCells(review.rows, kept[i]);
+    std::vector<std::string_view> cells;
+    review.rows.ReadRow(kept[i], cells);
     const std::string number = std::to_string(row);
     cells[0] = number;
     table.SetRow(row, cells);
