@@ -4,11 +4,10 @@
 set -euo pipefail
 
 PACKAGES=(
-  # build: compilers, Qt, and every library the programs and tests link (zlib comes in
-  # through libxlsxwriter's static link line; a bare system lacks it)
+  # build: compilers, Qt, and every library the programs and tests link
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
-  libserialport-dev libxlsxwriter-dev libicu-dev zlib1g-dev
+  libserialport-dev libicu-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt's own dialog texts in Russian
   qt6-translations-l10n

@@ -1,38 +1,39 @@
 #include "output/stats_sheet_writers.h"
+#include "output/xlsx_sheet_xml.h"
 
 namespace rz47 {
 
-ExportResult WriteXlsxStatsSheet(lxw_workbook* workbook, const StatsSheet& sheet, lxw_format* cellFormat,
-                                 const XlsxText& toUtf8) {
-  const auto failure = [](lxw_error err) { return ExportResult{ExportStatus::Failed, lxw_strerror(err)}; };
-  lxw_worksheet* ws = workbook_add_worksheet(workbook, toUtf8(sheet.name));
-  if (ws == nullptr) return {ExportStatus::Failed, "bad sheet name"};
-  for (std::size_t c = 0; c < sheet.widths.size(); ++c) {
-    const auto col = static_cast<lxw_col_t>(c);
-    if (lxw_error err = worksheet_set_column(ws, col, col, sheet.widths[c], nullptr); err != LXW_NO_ERROR) {
-      return failure(err);
-    }
-  }
+bool WriteXlsxStatsSheet(ZipWriter& zip, const StatsSheet& sheet) {
+  XlsxSheetHeader header;
+  header.widths = sheet.widths;
   for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
     for (std::size_t c = 0; c < sheet.rows[r].size(); ++c) {
+      if (sheet.rows[r][c].kind == StatsSheetCell::Kind::Empty) continue;
+      header.lastRow = static_cast<int>(r);
+      header.lastColumn = std::max(header.lastColumn, static_cast<int>(c));
+    }
+  }
+  XlsxSheetXml xml(zip, header);
+  for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+    xml.BeginRow(static_cast<int>(r));
+    for (std::size_t c = 0; c < sheet.rows[r].size(); ++c) {
       const StatsSheetCell& cell = sheet.rows[r][c];
-      const auto row = static_cast<lxw_row_t>(r);
-      const auto col = static_cast<lxw_col_t>(c);
-      lxw_error err = LXW_NO_ERROR;
+      const int column = static_cast<int>(c);
       switch (cell.kind) {
         case StatsSheetCell::Kind::Empty:
           break;
         case StatsSheetCell::Kind::Text:
-          err = worksheet_write_string(ws, row, col, toUtf8(cell.text), cellFormat);
+          // Headings and names, far shorter than a cell's limit.
+          if (!xml.TextCell(column, cell.text)) return false;
           break;
         case StatsSheetCell::Kind::Number:
-          err = worksheet_write_number(ws, row, col, cell.number, cellFormat);
+          xml.NumberCell(column, cell.number);
           break;
       }
-      if (err != LXW_NO_ERROR) return failure(err);
     }
+    xml.EndRow();
   }
-  return {};
+  return xml.Finish();
 }
 
 }  // namespace rz47

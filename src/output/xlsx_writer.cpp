@@ -1,125 +1,100 @@
-// The .xlsx writer: libxlsxwriter in constant-memory mode, so a sheet's rows go to
-// a temporary file as they are written and memory stays flat for any table size.
-// Rows must therefore be written strictly in order, and the widths are fitted in a
-// pass of their own before a sheet's first row.
-#include <xlsxwriter.h>
-
-#include <array>
-#include <memory>
-#include <string_view>
+// The .xlsx writer: the package's parts streamed into a zip one after the other,
+// each worksheet compressed as its rows are written, so memory stays flat for any
+// table size. Deflate's fastest level: on worksheet XML it gives files about a
+// fifth larger than the default level in a third of the time, and compression is
+// most of an export's work.
+#include <ctime>
+#include <string>
 
 #include "output/export_steps.h"
 #include "output/stats_sheet_writers.h"
+#include "output/xlsx_package.h"
+#include "output/xlsx_sheet_xml.h"
+#include "output/zip_writer.h"
 #include "platform/cp1251.h"
 
 namespace rz47 {
 namespace {
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-
-// True when `text` holds "_xHHHH_" (hex digits in either case) at `at`: the form in
-// which a workbook stores a character XML cannot carry, and which readers decode
-// wherever it appears.
-bool StartsEscapeForm(std::string_view text, std::size_t at) {
-  constexpr std::size_t kLength = 7;
-  if (text.size() - at < kLength || text[at] != '_' || text[at + 1] != 'x' || text[at + 6] != '_') return false;
-  return IsHexDigit(text[at + 2]) && IsHexDigit(text[at + 3]) && IsHexDigit(text[at + 4]) && IsHexDigit(text[at + 5]);
-}
-
-// UTF-8 of every Windows-1251 byte, built once. The writer library escapes the
-// characters XML cannot carry but leaves a literal "_xHHHH_" as it is, which a
-// reader would then decode; its underscore is written as the escape of "_"
-// itself, "_x005F_". Every such underscore counts, also one that closes the
-// previous form ("_x005F_x000D_").
-struct Utf8Table {
-  std::array<std::array<char, 4>, 256> bytes{};
-  std::array<unsigned char, 256> length{};
-  Utf8Table() {
-    for (int i = 0; i < 256; ++i) {
-      std::string utf8 = Cp1251ToUtf8(std::string(1, static_cast<char>(i)));
-      length[i] = static_cast<unsigned char>(utf8.size());
-      std::copy(utf8.begin(), utf8.end(), bytes[i].begin());
-    }
-  }
-  void Convert(std::string_view cp1251, std::string& out) const {
-    static constexpr std::string_view kEscapedUnderscore = "_x005F_";
-    out.clear();
-    for (std::size_t i = 0; i < cp1251.size(); ++i) {
-      if (StartsEscapeForm(cp1251, i)) {
-        out.append(kEscapedUnderscore);
-        continue;
-      }
-      const auto b = static_cast<unsigned char>(cp1251[i]);
-      out.append(bytes[b].data(), length[b]);
-    }
-  }
-};
-
-// An abandoned workbook is freed without being assembled: its temporary file is
-// thrown away anyway, and assembling a large one would take seconds.
-struct WorkbookFree {
-  void operator()(lxw_workbook* wb) const { lxw_workbook_free(wb); }
-};
+constexpr int kDeflateLevel = 1;
+constexpr std::string_view kCellTooLong = "a cell's text is longer than the 32,767 characters a workbook cell holds";
 
 // The writer sees only the temporary file; the caller names the user's file.
-ExportResult Failure(const std::string& what) { return {ExportStatus::Failed, what}; }
+ExportResult Failure(std::string_view what) { return {ExportStatus::Failed, std::string(what)}; }
+
+// The last row and column of the sheet that hold a text (-1 when none does): the
+// worksheet's used range, which readers take as its size.
+void FindUsedRange(const GridData& grid, const SheetPlan& sheet, XlsxSheetHeader& header) {
+  for (int i = 0; i < sheet.rowCount; ++i) {
+    for (int c = 0; c < grid.ColCount(); ++c) {
+      if (grid.Cell(c, sheet.firstRow + i).empty()) continue;
+      header.lastRow = i;
+      header.lastColumn = std::max(header.lastColumn, c);
+    }
+  }
+}
+
+bool AddFixedParts(ZipWriter& zip, const std::vector<std::string>& sheetNames) {
+  return zip.AddEntry("[Content_Types].xml", XlsxContentTypes(sheetNames.size())) &&
+         zip.AddEntry("_rels/.rels", XlsxPackageRelationships()) &&
+         zip.AddEntry("docProps/app.xml", XlsxAppProperties()) &&
+         zip.AddEntry("docProps/core.xml", XlsxCoreProperties(std::time(nullptr))) &&
+         zip.AddEntry("xl/workbook.xml", XlsxWorkbook(sheetNames)) &&
+         zip.AddEntry("xl/_rels/workbook.xml.rels", XlsxWorkbookRelationships(sheetNames.size())) &&
+         zip.AddEntry("xl/styles.xml", XlsxStyles());
+}
 
 }  // namespace
 
 ExportResult WriteXlsxWorkbook(const GridData& grid, const std::vector<SheetPlan>& sheets,
                                const std::filesystem::path& file, ProgressTicker& ticker,
                                const StatsSheet* stats) {
-  static const Utf8Table utf8;
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;
-  std::unique_ptr<lxw_workbook, WorkbookFree> workbook(workbook_new_opt(file.c_str(), &options));
-  if (!workbook) return Failure("cannot start the workbook");
+  std::vector<std::string> names;
+  for (const SheetPlan& sheet : sheets) names.push_back(Cp1251ToUtf8(sheet.name));
+  if (stats != nullptr) names.push_back(Cp1251ToUtf8(stats->name));
+  for (const std::string& name : names) {
+    if (!IsValidSheetName(name)) return Failure("bad sheet name: " + name);
+  }
 
-  lxw_format* centred = workbook_add_format(workbook.get());
-  format_set_align(centred, LXW_ALIGN_CENTER);
+  ZipWriter zip(file, kDeflateLevel);
+  if (!AddFixedParts(zip, names)) return Failure(zip.Error());
 
   const int blockCols = grid.ColCount() + 1;
-  std::string text;
-  for (const SheetPlan& sheet : sheets) {
-    utf8.Convert(sheet.name, text);
-    lxw_worksheet* ws = workbook_add_worksheet(workbook.get(), text.c_str());
-    if (ws == nullptr) return Failure("bad sheet name");
-
+  for (std::size_t k = 0; k < sheets.size(); ++k) {
+    const SheetPlan& sheet = sheets[k];
+    XlsxSheetHeader header;
+    header.selected = k == 0;
     // Widths go on the block's columns. The centring goes on the written cells: a
-    // column format here would reach down to the sheet's last row (1,048,576),
-    // far past the block.
-    const std::vector<double> widths = FitSheetColumns(grid, sheet, blockCols);
+    // column format would reach down to the sheet's last row (1,048,576), far past
+    // the block.
+    header.widths = FitSheetColumns(grid, sheet, blockCols);
+    FindUsedRange(grid, sheet, header);
     if (!ticker.Step(sheet.rowCount)) return {ExportStatus::Cancelled, {}};
-    for (int c = 0; c < blockCols; ++c) {
-      lxw_error err = worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                           widths[c], nullptr);
-      if (err != LXW_NO_ERROR) return Failure(lxw_strerror(err));
-    }
 
+    if (!zip.BeginEntry(XlsxWorksheetPartName(k + 1))) return Failure(zip.Error());
+    XlsxSheetXml xml(zip, header);
     for (int i = 0; i < sheet.rowCount; ++i) {
       const int row = sheet.firstRow + i;
+      bool rowOpen = false;
       for (int c = 0; c < grid.ColCount(); ++c) {
         std::string_view cell = grid.Cell(c, row);
         if (cell.empty()) continue;  // an empty text is an empty cell
-        utf8.Convert(cell, text);
-        lxw_error err = worksheet_write_string(ws, static_cast<lxw_row_t>(i), static_cast<lxw_col_t>(c),
-                                               text.c_str(), centred);
-        if (err != LXW_NO_ERROR) return Failure(lxw_strerror(err));
+        if (!rowOpen) xml.BeginRow(i);
+        rowOpen = true;
+        if (!xml.TextCell(c, cell)) return Failure(kCellTooLong);
       }
+      if (rowOpen) xml.EndRow();
       if (!ticker.Step()) return {ExportStatus::Cancelled, {}};
     }
+    if (!xml.Finish()) return Failure(zip.Error());
   }
 
   if (stats != nullptr) {
-    ExportResult written = WriteXlsxStatsSheet(workbook.get(), *stats, centred, [&](std::string_view cp1251) {
-      utf8.Convert(cp1251, text);
-      return text.c_str();
-    });
-    if (written.status != ExportStatus::Ok) return written;
+    if (!zip.BeginEntry(XlsxWorksheetPartName(sheets.size() + 1)) || !WriteXlsxStatsSheet(zip, *stats)) {
+      return Failure(zip.Ok() ? kCellTooLong : zip.Error());
+    }
   }
-
-  lxw_error err = workbook_close(workbook.release());
-  if (err != LXW_NO_ERROR) return Failure(lxw_strerror(err));
+  if (!zip.Finish()) return Failure(zip.Error());
   return {};
 }
 

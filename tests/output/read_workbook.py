@@ -10,6 +10,11 @@ and prints what the tests compare, one fact a line, tab-separated, UTF-8:
                      (WIDTH in character units; COUNT columns from argument 3)
   summary PATH       sheet NAME ROWS COLS only
   stream PATH NAME OUT  copies stream NAME of a compound document to OUT
+  zip PATH           entry NAME METHOD SIZE CRC32 for every entry of a zip archive
+                     (CRC32 of the bytes read back, in hex), after "bad NAME"
+                     for an entry whose stored checksum does not match and
+                     "badlocal NAME" for one whose local header disagrees with
+                     the central directory (streaming readers trust the former)
   numbers PATH       number PART VALUE for every attribute value and <v> text of
                      an .xlsx package's XML parts that looks like a number, with
                      a decimal point or a decimal comma
@@ -127,10 +132,30 @@ def numbers(path):
                         out("number", part, value)
 
 
+def zip_entries(path):
+    import struct
+    import zipfile
+    import zlib
+    with open(path, "rb") as f:
+        raw = f.read()
+    with zipfile.ZipFile(path) as archive:
+        broken = archive.testzip()
+        if broken is not None:
+            out("bad", broken)
+        for info in archive.infolist():
+            local = struct.unpack_from("<IHHHHHIIIHH", raw, info.header_offset)
+            if local[0] != 0x04034b50 or local[6:9] != (info.CRC, info.compress_size, info.file_size):
+                out("badlocal", info.filename)
+            data = archive.read(info)
+            out("entry", info.filename, info.compress_type, len(data), "%08x" % zlib.crc32(data))
+
+
 def main():
     mode, path = sys.argv[1], sys.argv[2]
     if mode == "stream":
         stream(path, sys.argv[3], sys.argv[4])
+    elif mode == "zip":
+        zip_entries(path)
     elif mode == "numbers":
         numbers(path)
     elif mode == "columns":

@@ -101,6 +101,9 @@ TEST_P(WorkbookContentTest, EveryCellIsItsTextAsAString) {
   grid.SetCell(5, 12, "_x005F_x000D_");                // escapes sharing an underscore
   grid.SetCell(5, 13, "_x00e9_ _X0041_ _x12G4_ _x41_"); // lower-case hex; three that are no escapes
   grid.SetCell(5, 14, "a\rb\x01" "c");                // characters XML cannot hold
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+  grid.SetCell(5, 15, everyByte);
   TempFolder folder;
   const std::filesystem::path file = folder / (std::string("t") + Extension(format));
   const std::string prefix = language.lang == 0 ? kPrefixRu : kPrefixEn;

@@ -131,6 +131,21 @@ std::vector<std::string> ReadXlsxPackageNumbers(const std::filesystem::path& fil
   return numbers;
 }
 
+std::vector<ReadZipEntry> ReadZipEntries(const std::filesystem::path& file) {
+  std::vector<ReadZipEntry> entries;
+  std::istringstream in(RunReader({"zip", file.string()}));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> f = SplitTabs(line);
+    if (f[0] == "entry" && f.size() == 5) {
+      entries.push_back({f[1], std::stoi(f[2]), static_cast<std::size_t>(std::stoull(f[3])), f[4]});
+    } else {
+      ADD_FAILURE() << "zip reader: " << line;
+    }
+  }
+  return entries;
+}
+
 std::string ReadCompoundStream(const std::filesystem::path& file, const std::string& name) {
   const std::filesystem::path target = file.string() + ".stream";
   RunReader({"stream", file.string(), name, target.string()});

@@ -41,6 +41,16 @@ std::vector<ReadColumns> ReadWorkbookColumns(const std::filesystem::path& file, 
 // Every number-shaped attribute value and <v> text in the XML parts of an .xlsx
 // package, as written.
 std::vector<std::string> ReadXlsxPackageNumbers(const std::filesystem::path& file);
+struct ReadZipEntry {
+  std::string name;
+  int method = 0;  // 8: deflate
+  std::size_t size = 0;
+  std::string crc32;  // of the bytes read back, 8 hex digits
+};
+// The entries of a zip archive, as Python's zipfile reads them back; an entry whose
+// stored checksum does not match its bytes fails the calling test.
+std::vector<ReadZipEntry> ReadZipEntries(const std::filesystem::path& file);
+
 // The bytes of stream `name` of a compound document, as xlrd's container reader
 // sees them.
 std::string ReadCompoundStream(const std::filesystem::path& file, const std::string& name);

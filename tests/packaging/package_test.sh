@@ -51,7 +51,7 @@ grep -q 'ATTR{latency_timer}="1"' "$rules" || fail "udev rule without latency ti
 if grep -Eq 'MODE="0?6[0-7]6"|MODE="0?[0-7][0-7][2367]"' "$rules"; then fail "world-writable device node"; fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6printsupport6 libserialport0 libxlsxwriter libicu fonts-liberation2; do
+for lib in libqt6widgets6 libqt6printsupport6 libserialport0 zlib1g libicu fonts-liberation2; do
   echo "$depends" | grep -qi "$lib" || fail "Depends lacks $lib: $depends"
 done
 
