@@ -1,5 +1,6 @@
 #include "archive/archive_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -125,33 +126,120 @@ std::string EncodeGrid(const GridData& grid) {
   return out;
 }
 
-FileResult DecodeGrid(std::string_view bytes, GridData& grid, const std::string& source, int lang) {
+namespace {
+
+// All of the archive's bytes at hand.
+class WholeInput {
+ public:
+  explicit WholeInput(std::string_view bytes) : bytes_(bytes) {}
+  std::uint64_t Size() const { return bytes_.size(); }
+  // Whether `count` bytes follow the position.
+  bool Need(std::size_t count) { return bytes_.size() - at_ >= count; }
+  const char* Here() const { return bytes_.data() + at_; }
+  void Skip(std::size_t count) { at_ += count; }
+  // A row starts: its cells' views are taken relative to here.
+  void StartRow() { rowStart_ = at_; }
+  std::size_t RowOffset() const { return at_ - rowStart_; }
+  const char* RowBase() const { return bytes_.data() + rowStart_; }
+  const FileResult& ReadError() const { return error_; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+  std::size_t rowStart_ = 0;
+  FileResult error_;
+};
+
+// A regular file's bytes, read in pieces into a window that keeps the current row:
+// no buffer of the file's size, and no memory touched for the first time beyond
+// the window.
+class StreamedInput {
+ public:
+  static constexpr std::size_t kPiece = std::size_t{4} << 20;
+
+  StreamedInput(FileReader& reader, std::uint64_t size) : reader_(reader), size_(size), window_(kPiece) {}
+  std::uint64_t Size() const { return size_; }
+  bool Need(std::size_t count) {
+    while (end_ - at_ < count) {
+      if (!Refill(count)) return false;
+    }
+    return true;
+  }
+  const char* Here() const { return window_.data() + at_; }
+  void Skip(std::size_t count) { at_ += count; }
+  void StartRow() { rowStart_ = at_; }
+  std::size_t RowOffset() const { return at_ - rowStart_; }
+  const char* RowBase() const { return window_.data() + rowStart_; }
+  const FileResult& ReadError() const { return error_; }
+
+ private:
+  // Drops what lies before the current row and reads on, growing the window when
+  // the row and `count` more bytes would not fit.
+  bool Refill(std::size_t count) {
+    if (rowStart_ > 0) {
+      std::memmove(window_.data(), window_.data() + rowStart_, end_ - rowStart_);
+      at_ -= rowStart_;
+      end_ -= rowStart_;
+      rowStart_ = 0;
+    }
+    if (window_.size() - at_ < count) window_.resize(at_ + std::max(count, kPiece));
+    if (end_ == window_.size()) window_.resize(window_.size() + kPiece);
+    std::size_t got = 0;
+    error_ = reader_.Read(window_.data() + end_, window_.size() - end_, got);
+    end_ += got;
+    return error_.ok && got > 0;
+  }
+
+  FileReader& reader_;
+  std::uint64_t size_;
+  std::vector<char> window_;
+  std::size_t at_ = 0;
+  std::size_t end_ = 0;
+  std::size_t rowStart_ = 0;
+  FileResult error_;
+};
+
+template <typename Input>
+FileResult Decode(Input& in, GridData& grid, const std::string& source, int lang) {
   // Check everything before the grid is touched.
-  if (bytes.size() < kHeaderSize) return Damaged(lang, source, Defect::ShortHeader);
-  const std::int32_t cols = ReadInt32(bytes.data());
-  const std::int32_t rows = ReadInt32(bytes.data() + 4);
+  if (!in.Need(kHeaderSize)) return in.ReadError() ? Damaged(lang, source, Defect::ShortHeader) : in.ReadError();
+  const std::int32_t cols = ReadInt32(in.Here());
+  const std::int32_t rows = ReadInt32(in.Here() + 4);
+  in.Skip(kHeaderSize);
   if (cols < 1) return Damaged(lang, source, Defect::FewColumns);
   if (rows < 2) return Damaged(lang, source, Defect::FewRows);
   // Every cell takes at least its length field: huge counts fail here, before any loop.
   const std::uint64_t cellCount = static_cast<std::uint64_t>(cols) * static_cast<std::uint64_t>(rows - 1);
-  if (cellCount > (bytes.size() - kHeaderSize) / kLengthSize) return Damaged(lang, source, Defect::CountsTooLarge);
+  if (in.Size() < kHeaderSize || cellCount > (in.Size() - kHeaderSize) / kLengthSize) {
+    return Damaged(lang, source, Defect::CountsTooLarge);
+  }
 
   // One pass over the file checks it and fills a grid of our own; only a sound
   // file's rows then go to `grid`, which a damaged one leaves as it was.
   GridData loaded(cols, rows);
+  struct Span {
+    std::size_t offset;
+    std::size_t length;
+  };
+  std::vector<Span> spans(static_cast<std::size_t>(cols));
   std::vector<std::string_view> cells(static_cast<std::size_t>(cols));
-  std::size_t at = kHeaderSize;
+  const auto cut = [&](int col, int row) {
+    return in.ReadError() ? Damaged(lang, source, Defect::CellCut, col, row) : in.ReadError();
+  };
   for (int row = 1; row < rows; ++row) {
+    in.StartRow();
     for (int col = 0; col < cols; ++col) {
-      if (bytes.size() - at < kLengthSize) return Damaged(lang, source, Defect::CellCut, col, row);
-      const std::int32_t length = ReadInt32(bytes.data() + at);
+      if (!in.Need(kLengthSize)) return cut(col, row);
+      const std::int32_t length = ReadInt32(in.Here());
       if (length < 0) return Damaged(lang, source, Defect::NegativeLength, col, row);
-      at += kLengthSize;
-      if (bytes.size() - at < static_cast<std::size_t>(length)) return Damaged(lang, source, Defect::CellCut, col, row);
+      in.Skip(kLengthSize);
+      if (!in.Need(static_cast<std::size_t>(length))) return cut(col, row);
       // A zero byte ends the text early; the next cell still starts after all L bytes.
-      cells[col] = std::string_view(bytes.data() + at, TextLength(bytes.data() + at, static_cast<std::size_t>(length)));
-      at += static_cast<std::size_t>(length);
+      spans[col] = {in.RowOffset(), TextLength(in.Here(), static_cast<std::size_t>(length))};
+      in.Skip(static_cast<std::size_t>(length));
     }
+    // The window may have moved while the row was read: views are taken at its end.
+    for (int col = 0; col < cols; ++col) cells[col] = std::string_view(in.RowBase() + spans[col].offset, spans[col].length);
     loaded.SetRow(row, cells);
   }
 
@@ -163,14 +251,33 @@ FileResult DecodeGrid(std::string_view bytes, GridData& grid, const std::string&
   return FileResult::Ok();
 }
 
+}  // namespace
+
+FileResult DecodeGrid(std::string_view bytes, GridData& grid, const std::string& source, int lang) {
+  WholeInput in(bytes);
+  return Decode(in, grid, source, lang);
+}
+
 FileResult SaveGridToFile(const GridData& grid, const std::string& path, int lang) {
   return WriteFileAtomically(path, [&grid](const PieceWriter& write) { return WriteGrid(grid, write); }, lang);
 }
 
 FileResult LoadGridFromFile(GridData& grid, const std::string& path, int lang) {
-  FileBytes bytes;
-  if (FileResult read = ReadWholeFile(path, bytes, lang); !read) return read;
-  return DecodeGrid(bytes.view(), grid, path, lang);
+  FileReader reader;
+  if (FileResult opened = reader.Open(path, lang); !opened) return opened;
+  if (reader.RegularSize() >= 0) {
+    StreamedInput in(reader, static_cast<std::uint64_t>(reader.RegularSize()));
+    return Decode(in, grid, path, lang);
+  }
+  // A pipe or a device tells its size only at its end.
+  std::string bytes;
+  for (std::size_t got = 1; got > 0;) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + StreamedInput::kPiece);
+    if (FileResult read = reader.Read(bytes.data() + at, StreamedInput::kPiece, got); !read) return read;
+    bytes.resize(at + got);
+  }
+  return DecodeGrid(bytes, grid, path, lang);
 }
 
 }  // namespace rz47

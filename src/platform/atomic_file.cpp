@@ -218,6 +218,36 @@ FileResult ReadWholeFile(const std::string& path, FileBytes& contents, int lang)
   return FileResult::Ok();
 }
 
+FileReader::~FileReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FileResult FileReader::Open(const std::string& path, int lang) {
+  path_ = path;
+  lang_ = lang;
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return FileResult::Fail(Message(kCannotRead, lang, path, errno));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return FileResult::Fail(Message(kCannotRead, lang, path, errno));
+  if (S_ISDIR(st.st_mode)) return FileResult::Fail(Message(kCannotRead, lang, path, EISDIR));
+  regularSize_ = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -1;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd.release();
+  return FileResult::Ok();
+}
+
+FileResult FileReader::Read(char* into, std::size_t count, std::size_t& got) {
+  got = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd_, into, count);
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return FileResult::Ok();
+    }
+    if (errno != EINTR) return FileResult::Fail(Message(kCannotRead, lang_, path_, errno));
+  }
+}
+
 FileResult ReadWholeFile(const std::string& path, std::string& contents, int lang) {
   FileBytes bytes;
   FileResult result = ReadWholeFile(path, bytes, lang);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,6 +96,28 @@ struct FileBytes {
 // Reads the whole file, a regular file in one read.
 FileResult ReadWholeFile(const std::string& path, FileBytes& contents, int lang);
 FileResult ReadWholeFile(const std::string& path, std::string& contents, int lang);
+
+// A file read front to back in pieces, so a large one needs no buffer of its whole
+// size. Failures carry ReadWholeFile's messages. One thread.
+class FileReader {
+ public:
+  FileReader() = default;
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  FileResult Open(const std::string& path, int lang);
+  // The size of a regular file when it was opened; -1 for anything else (a pipe).
+  std::int64_t RegularSize() const { return regularSize_; }
+  // Reads up to `count` bytes into `into`; `got` is 0 at the end of the file.
+  FileResult Read(char* into, std::size_t count, std::size_t& got);
+
+ private:
+  int fd_ = -1;
+  std::int64_t regularSize_ = -1;
+  std::string path_;
+  int lang_ = 0;
+};
 
 // The system's text for an errno value (UTF-8 as the locale gives it).
 std::string SystemErrorText(int error);

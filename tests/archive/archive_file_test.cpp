@@ -1,7 +1,10 @@
 // The ".rz4" layout, read and write, and what a damaged file must not do to the table.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -132,21 +135,38 @@ TEST(ArchiveFile, EveryByteValueSurvivesTheFileRoundTrip) {
 }
 
 TEST(ArchiveFile, ATableOfManyMegabytesRoundTrips) {
-  // Larger than one written piece and than the size read into mapped memory.
+  // Larger than one written piece and than the piece a load reads at once, rows
+  // falling across the pieces' edges, and one cell larger than a piece.
   GridData grid(8, 60001);
   grid.BeginUpdate();
   for (int row = 1; row < grid.RowCount(); ++row) {
     const std::string number = std::to_string(row);
     grid.SetRow(row, {number, "10:00:00", "01.02.2024", "1", number, kBeton, std::string(row % 90, 'x'), "1500"});
   }
+  grid.SetCell(6, 30000, std::string(std::size_t{9} << 20, 'y'));
   grid.EndUpdate();
   TempFolder folder;
   ASSERT_TRUE(SaveGridToFile(grid, folder / "big.rz4", 0).ok);
   const std::string bytes = test::ReadFileBytes(folder / "big.rz4");
-  EXPECT_GT(bytes.size(), 5u << 20);
+  EXPECT_GT(bytes.size(), 14u << 20);
   EXPECT_EQ(bytes, EncodeGrid(grid));
   GridData loaded;
   ASSERT_TRUE(LoadGridFromFile(loaded, folder / "big.rz4", 0).ok);
+  EXPECT_EQ(Snapshot(loaded).DataRows(), Snapshot(grid).DataRows());
+}
+
+TEST(ArchiveFile, APipeIsReadToItsEnd) {
+  TempFolder folder;
+  const std::string fifo = folder / "pipe.rz4";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  GridData grid = TableWithThreeRows();
+  grid.SetCell(6, 2, std::string(std::size_t{5} << 20, 'z'));  // more than a pipe holds at once
+  const std::string bytes = EncodeGrid(grid);
+  std::thread writer([&] { test::WriteFileBytes(fifo, bytes); });
+  GridData loaded;
+  const FileResult result = LoadGridFromFile(loaded, fifo, 0);
+  writer.join();
+  ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(Snapshot(loaded).DataRows(), Snapshot(grid).DataRows());
 }
 
@@ -212,15 +232,22 @@ std::vector<DamagedCase> DamagedCases() {
 
 class DamagedFile : public ::testing::TestWithParam<DamagedCase> {};
 
+// The bytes in memory and the same bytes as a file read in pieces: the same refusal.
 TEST_P(DamagedFile, IsRefusedAndTheTableIsUnchanged) {
   GridData grid = TableWithThreeRows();
   grid.SetCell(2, 0, "heading");
   grid.SetColWidth(6, 126);
   grid.SetSelection({2, 1, 3, 2});
   const Snapshot before(grid);
-  FileResult result = DecodeGrid(GetParam().bytes, grid, "/data/bad.rz4", 0);
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.message.find("/data/bad.rz4"), std::string::npos) << result.message;
+  TempFolder folder;
+  const std::string path = folder / "bad.rz4";
+  test::WriteFileBytes(path, GetParam().bytes);
+  const FileResult decoded = DecodeGrid(GetParam().bytes, grid, path, 0);
+  EXPECT_FALSE(decoded.ok);
+  EXPECT_NE(decoded.message.find(path), std::string::npos) << decoded.message;
+  EXPECT_EQ(Snapshot(grid), before);
+  const FileResult loaded = LoadGridFromFile(grid, path, 0);
+  EXPECT_EQ(loaded.message, decoded.message);
   EXPECT_EQ(Snapshot(grid), before);
 }
 
@@ -231,10 +258,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(DamagedCases())
 class TruncatedFile : public ::testing::TestWithParam<int> {};
 
 TEST_P(TruncatedFile, IsRefusedAndTheTableIsUnchanged) {
-  const std::string valid = ValidTwoByTwo();
+  const std::string prefix = ValidTwoByTwo().substr(0, GetParam());
   GridData grid = TableWithThreeRows();
   const Snapshot before(grid);
-  EXPECT_FALSE(DecodeGrid(valid.substr(0, GetParam()), grid, "x", 0).ok);
+  EXPECT_FALSE(DecodeGrid(prefix, grid, "x", 0).ok);
+  TempFolder folder;
+  test::WriteFileBytes(folder / "cut.rz4", prefix);
+  EXPECT_FALSE(LoadGridFromFile(grid, folder / "cut.rz4", 0).ok);
   EXPECT_EQ(Snapshot(grid), before);
 }
 
