@@ -73,12 +73,18 @@ void DeviceSession::SyncProgress() {
 }
 
 void DeviceSession::HandOver() {
+  shown_ = Shown{ProgressValue, state_.status, state_.step};
   Synchronize([this] { SyncProgress(); });
 }
 
 void DeviceSession::Report(int progress) {
   ProgressValue = progress;
   HandOver();
+}
+
+void DeviceSession::ReportChange(int progress) {
+  if (shown_ == Shown{progress, state_.status, state_.step}) return;
+  Report(progress);
 }
 
 bool DeviceSession::Cancelled() const { return state_.cancel.load() != 0; }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "device/archive_decode.h"
@@ -116,6 +117,10 @@ class DeviceSession : public WorkerThread {
   // Helpers (device_session.cpp).
   void HandOver();
   void Report(int progress);
+  // Report, skipped when the window already shows this progress, status and step: a
+  // hand-over makes the worker wait for the UI thread, and 1,600 records move the
+  // bar only 80 times.
+  void ReportChange(int progress);
   bool Cancelled() const;
   bool DeviceCall(FT_STATUS status);
   bool Purge();
@@ -144,6 +149,14 @@ class DeviceSession : public WorkerThread {
   std::vector<FT_DEVICE_LIST_INFO_NODE> nodes_;
   std::uint32_t recordCount_ = 0;
   std::vector<ArchiveRecordBytes> archiveRecords_;
+  // What the last hand-over showed (worker thread only).
+  struct Shown {
+    std::int32_t progress;
+    std::uint8_t status;
+    std::uint8_t step;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  std::optional<Shown> shown_;
   int closeFailures_ = 0;
   bool jobCompleted_ = false;
 };

@@ -55,7 +55,7 @@ void DeviceSession::ReadArchive() {
       return;
     }
     archiveRecords_[j] = record;
-    Report(ArchiveProgress(j, count));
+    ReportChange(ArchiveProgress(j, count));
     if (Cancelled()) {
       state_.step = StepClose;
       return;

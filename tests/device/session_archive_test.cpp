@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "device/materials.h"
+#include "device/progress.h"
 #include "session_harness.h"
 #include "platform/format_settings.h"
 
@@ -51,6 +52,32 @@ TEST(ArchiveJob, ReadsMaterialsThenTheRecordsIntoAnEmptyTable) {
   EXPECT_TRUE(ready < hidden && hidden < closed && closed != e.end());
   EXPECT_TRUE(run.log.Saw("label Чтение архива"));
   EXPECT_TRUE(run.log.Saw("title Чтение данных"));
+}
+
+TEST(ArchiveJob, AManyRecordReadShowsEachProgressValueOnce) {
+  // The worker waits for the window at every hand-over; one per record would make
+  // a long read wait 1,600 times for 80 different bar positions.
+  SessionRun run;
+  constexpr int kRecords = 1600;
+  for (int i = 0; i < kRecords; ++i) run.gauge->archive.push_back(MakeArchiveRecord({.sec = i % 60}));
+  run.Run(JobReadArchive, false);
+  ASSERT_TRUE(run.worker->JobCompleted());
+  EXPECT_EQ(run.grid.RowCount(), kRecords + 1);
+
+  std::vector<int> expected;
+  for (int j = 0; j < kRecords; ++j) {
+    const int value = ArchiveProgress(j, kRecords);
+    if (value > kProgressParamsDone && (expected.empty() || expected.back() != value)) expected.push_back(value);
+  }
+  std::vector<int> shown;
+  for (int value : run.log.progress) {
+    if (value > kProgressParamsDone) shown.push_back(value);
+  }
+  // The records' values in order, each once, then the 100 of the end.
+  ASSERT_GE(shown.size(), expected.size());
+  EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + static_cast<long>(expected.size())), expected);
+  EXPECT_TRUE(std::all_of(shown.begin() + static_cast<long>(expected.size()), shown.end(),
+                          [](int value) { return value == 100; }));
 }
 
 TEST(ArchiveJob, WithoutNeedMaterialsVersionComesFirst) {
