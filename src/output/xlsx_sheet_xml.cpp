@@ -16,12 +16,18 @@ constexpr double kPaddingPixels = 5;
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
-// True when `text` holds "_xHHHH_" (hex digits in either case) at `at`: the form in
-// which a workbook stores a character XML cannot carry, and which readers decode
-// wherever it appears.
+// The control characters XML cannot carry (all but tab and line feed; also the
+// carriage return, which an XML reader would turn into a line feed).
+bool IsEscapedControl(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n'; }
+
+// True when the text written for `text` would read "_xHHHH_" (hex digits in either
+// case) from `at` on: the form in which a workbook stores a character XML cannot
+// carry, and which readers decode wherever it appears. The closing underscore may
+// be the text's own or the first of an escaped control character's "_x00HH_".
 bool StartsEscapeForm(std::string_view text, std::size_t at) {
   constexpr std::size_t kLength = 7;
-  if (text.size() - at < kLength || text[at] != '_' || text[at + 1] != 'x' || text[at + 6] != '_') return false;
+  if (text.size() - at < kLength || text[at] != '_' || text[at + 1] != 'x') return false;
+  if (text[at + 6] != '_' && !IsEscapedControl(text[at + 6])) return false;
   return IsHexDigit(text[at + 2]) && IsHexDigit(text[at + 3]) && IsHexDigit(text[at + 4]) && IsHexDigit(text[at + 5]);
 }
 
@@ -39,8 +45,7 @@ struct CellTextTable {
         form = "&lt;";
       } else if (i == '>') {
         form = "&gt;";
-      } else if (i < 0x20 && i != '\t' && i != '\n') {
-        // Also the carriage return, which an XML reader would turn into a line feed.
+      } else if (IsEscapedControl(static_cast<char>(i))) {
         form = std::string("_x00") + kHex[i >> 4] + kHex[i & 15] + '_';
       } else {
         form = Cp1251ToUtf8(std::string(1, static_cast<char>(i)));

@@ -101,6 +101,7 @@ TEST_P(WorkbookContentTest, EveryCellIsItsTextAsAString) {
   grid.SetCell(5, 12, "_x005F_x000D_");                // escapes sharing an underscore
   grid.SetCell(5, 13, "_x00e9_ _X0041_ _x12G4_ _x41_"); // lower-case hex; three that are no escapes
   grid.SetCell(5, 14, "a\rb\x01" "c");                // characters XML cannot hold
+  grid.SetCell(5, 16, "_x0401\r_x0041\x01");         // a form closed by an escaped character's "_"
   std::string everyByte;
   for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
   grid.SetCell(5, 15, everyByte);
