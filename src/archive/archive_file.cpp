@@ -128,48 +128,34 @@ std::string EncodeGrid(const GridData& grid) {
 
 namespace {
 
-// All of the archive's bytes at hand.
-class WholeInput {
- public:
-  explicit WholeInput(std::string_view bytes) : bytes_(bytes) {}
-  std::uint64_t Size() const { return bytes_.size(); }
-  // Whether `count` bytes follow the position.
-  bool Need(std::size_t count) { return bytes_.size() - at_ >= count; }
-  const char* Here() const { return bytes_.data() + at_; }
-  void Skip(std::size_t count) { at_ += count; }
-  // A row starts: its cells' views are taken relative to here.
-  void StartRow() { rowStart_ = at_; }
-  std::size_t RowOffset() const { return at_ - rowStart_; }
-  const char* RowBase() const { return bytes_.data() + rowStart_; }
-  const FileResult& ReadError() const { return error_; }
-
- private:
-  std::string_view bytes_;
-  std::size_t at_ = 0;
-  std::size_t rowStart_ = 0;
-  FileResult error_;
-};
-
-// A regular file's bytes, read in pieces into a window that keeps the current row:
-// no buffer of the file's size, and no memory touched for the first time beyond
-// the window.
-class StreamedInput {
+// The archive's bytes as the decoder takes them: all at hand, or a regular file
+// read in pieces into a window that keeps the current row (no buffer of the
+// file's size, and no memory touched for the first time beyond the window).
+class ArchiveInput {
  public:
   static constexpr std::size_t kPiece = std::size_t{4} << 20;
 
-  StreamedInput(FileReader& reader, std::uint64_t size) : reader_(reader), size_(size), window_(kPiece) {}
+  explicit ArchiveInput(std::string_view bytes) : size_(bytes.size()), data_(bytes.data()), end_(bytes.size()) {}
+  ArchiveInput(FileReader& reader, std::uint64_t size) : reader_(&reader), size_(size), window_(kPiece) {
+    data_ = window_.data();
+  }
+
+  // The size the input says it has (a file's when it was opened).
   std::uint64_t Size() const { return size_; }
+  // Whether `count` more bytes follow the position.
   bool Need(std::size_t count) {
     while (end_ - at_ < count) {
-      if (!Refill(count)) return false;
+      if (reader_ == nullptr || !Refill(count)) return false;
     }
     return true;
   }
-  const char* Here() const { return window_.data() + at_; }
+  const char* Here() const { return data_ + at_; }
   void Skip(std::size_t count) { at_ += count; }
+  // A row starts: its cells are placed relative to here, which stays put.
   void StartRow() { rowStart_ = at_; }
   std::size_t RowOffset() const { return at_ - rowStart_; }
-  const char* RowBase() const { return window_.data() + rowStart_; }
+  const char* RowBase() const { return data_ + rowStart_; }
+  // Why the input ended early, when a read failed.
   const FileResult& ReadError() const { return error_; }
 
  private:
@@ -184,23 +170,24 @@ class StreamedInput {
     }
     if (window_.size() - at_ < count) window_.resize(at_ + std::max(count, kPiece));
     if (end_ == window_.size()) window_.resize(window_.size() + kPiece);
+    data_ = window_.data();
     std::size_t got = 0;
-    error_ = reader_.Read(window_.data() + end_, window_.size() - end_, got);
+    error_ = reader_->Read(window_.data() + end_, window_.size() - end_, got);
     end_ += got;
     return error_.ok && got > 0;
   }
 
-  FileReader& reader_;
+  FileReader* reader_ = nullptr;
   std::uint64_t size_;
   std::vector<char> window_;
+  const char* data_ = nullptr;
   std::size_t at_ = 0;
   std::size_t end_ = 0;
   std::size_t rowStart_ = 0;
   FileResult error_;
 };
 
-template <typename Input>
-FileResult Decode(Input& in, GridData& grid, const std::string& source, int lang) {
+FileResult Decode(ArchiveInput& in, GridData& grid, const std::string& source, int lang) {
   // Check everything before the grid is touched.
   if (!in.Need(kHeaderSize)) return in.ReadError() ? Damaged(lang, source, Defect::ShortHeader) : in.ReadError();
   const std::int32_t cols = ReadInt32(in.Here());
@@ -254,7 +241,7 @@ FileResult Decode(Input& in, GridData& grid, const std::string& source, int lang
 }  // namespace
 
 FileResult DecodeGrid(std::string_view bytes, GridData& grid, const std::string& source, int lang) {
-  WholeInput in(bytes);
+  ArchiveInput in(bytes);
   return Decode(in, grid, source, lang);
 }
 
@@ -266,15 +253,15 @@ FileResult LoadGridFromFile(GridData& grid, const std::string& path, int lang) {
   FileReader reader;
   if (FileResult opened = reader.Open(path, lang); !opened) return opened;
   if (reader.RegularSize() >= 0) {
-    StreamedInput in(reader, static_cast<std::uint64_t>(reader.RegularSize()));
+    ArchiveInput in(reader, static_cast<std::uint64_t>(reader.RegularSize()));
     return Decode(in, grid, path, lang);
   }
   // A pipe or a device tells its size only at its end.
   std::string bytes;
   for (std::size_t got = 1; got > 0;) {
     const std::size_t at = bytes.size();
-    bytes.resize(at + StreamedInput::kPiece);
-    if (FileResult read = reader.Read(bytes.data() + at, StreamedInput::kPiece, got); !read) return read;
+    bytes.resize(at + ArchiveInput::kPiece);
+    if (FileResult read = reader.Read(bytes.data() + at, ArchiveInput::kPiece, got); !read) return read;
     bytes.resize(at + got);
   }
   return DecodeGrid(bytes, grid, path, lang);
