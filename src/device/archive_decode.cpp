@@ -157,29 +157,39 @@ void DecodeArchiveIntoGrid(GridData& grid, std::span<const ArchiveRecordBytes> r
     return;
   }
 
+  const std::vector<bool> adds = RecordsTheMergeAdds(grid, records, names, lang, fs);
+  for (std::size_t j = 0; j < records.size(); ++j) {
+    if (!adds[j]) continue;
+    const int row = grid.RowCount();
+    grid.SetRowCount(row + 1);
+    WriteRow(grid, row, ArchiveRowTexts(DecodeArchiveRecord(records[j]), names, lang, fs));
+  }
+  grid.EndUpdate();
+}
+
+std::vector<bool> RecordsTheMergeAdds(const GridData& grid, std::span<const ArchiveRecordBytes> records,
+                                      const MaterialNameTable& names, int lang, const FormatSettings& fs) {
   // Every row's moment is parsed once; the taken moments and the set of undated rows
-  // then answer "is this record in the table?" as a scan of all rows would, rows
-  // appended below included.
+  // then answer "is this record in the table?" as a scan of all rows would, the
+  // records added before it included.
   RecordMoments moments(records);
   std::unordered_set<std::string> undated;
   for (int row = 1; row < grid.RowCount(); ++row) {
     if (auto moment = RowMoment(grid, row, fs)) moments.MarkTaken(*moment);
     else if (IsUndatedRow(grid, row)) undated.insert(UndatedKeyOfRow(grid, row));
   }
-  for (const ArchiveRecordBytes& bytes : records) {
-    const ArchiveRecord record = DecodeArchiveRecord(bytes);
-    const auto texts = ArchiveRowTexts(record, names, lang, fs);
+  std::vector<bool> adds(records.size(), false);
+  for (std::size_t j = 0; j < records.size(); ++j) {
+    const ArchiveRecord record = DecodeArchiveRecord(records[j]);
     if (auto moment = RecordMoment(record)) {
-      if (!moments.Take(*moment)) continue;
+      adds[j] = moments.Take(*moment);
     } else {
+      const auto texts = ArchiveRowTexts(record, names, lang, fs);
       const std::array<std::string_view, 5> tail{texts[2], texts[3], texts[4], texts[5], texts[6]};
-      if (!undated.insert(UndatedKey(tail)).second) continue;
+      adds[j] = undated.insert(UndatedKey(tail)).second;
     }
-    const int row = grid.RowCount();
-    grid.SetRowCount(row + 1);
-    WriteRow(grid, row, texts);
   }
-  grid.EndUpdate();
+  return adds;
 }
 
 }  // namespace rz47

@@ -74,4 +74,9 @@ void DecodeArchiveIntoGrid(GridData& grid, std::span<const ArchiveRecordBytes> r
                            const MaterialNameTable& names, int lang,
                            const FormatSettings& fs = CurrentFormatSettings());
 
+// For each of `records`, whether DecodeArchiveIntoGrid appends it to `grid`, a
+// table with rows; the grid is only read.
+std::vector<bool> RecordsTheMergeAdds(const GridData& grid, std::span<const ArchiveRecordBytes> records,
+                                      const MaterialNameTable& names, int lang, const FormatSettings& fs);
+
 }  // namespace rz47

@@ -1,5 +1,6 @@
 #include "device/read_review.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -21,19 +22,22 @@ GridData AllRecordRows(int colCount, std::span<const ArchiveRecordBytes> records
   return read;
 }
 
-// The rows `records` bring into a copy of `table` (all of them when the table is
-// empty), so the review shows exactly what the merge would do.
+// The rows `records` bring into `table` (all of them when the table is empty),
+// numbered as the merge would number them, so the review shows exactly what the
+// merge would do.
 GridData RowsTheMergeAdds(const GridData& table, std::span<const ArchiveRecordBytes> records,
                           const MaterialNameTable& names, int lang, const FormatSettings& fs) {
   if (table.IsEmpty()) return AllRecordRows(table.ColCount(), records, names, lang, fs);
-  GridData merged = table;
-  const int before = merged.RowCount();
-  DecodeArchiveIntoGrid(merged, records, names, lang, fs);
-  GridData added(table.ColCount(), merged.RowCount() - before + 1);
-  std::vector<std::string_view> cells;
-  for (int row = before; row < merged.RowCount(); ++row) {
-    merged.ReadRow(row, cells);
-    added.SetRow(row - before + 1, cells);
+  const std::vector<bool> adds = RecordsTheMergeAdds(table, records, names, lang, fs);
+  GridData added(table.ColCount(), static_cast<int>(std::count(adds.begin(), adds.end(), true)) + 1);
+  int row = 1;
+  for (std::size_t j = 0; j < records.size(); ++j) {
+    if (!adds[j]) continue;
+    const std::string number = std::to_string(table.RowCount() + row - 1);
+    std::vector<std::string_view> cells{number};
+    const auto texts = ArchiveRowTexts(DecodeArchiveRecord(records[j]), names, lang, fs);
+    cells.insert(cells.end(), texts.begin(), texts.end());
+    added.SetRow(row++, cells);
   }
   return added;
 }
