@@ -2,8 +2,8 @@
 # scripts/sanitize.sh: the test suite under the sanitizers.
 #  1. build-asan: every test under AddressSanitizer + UndefinedBehaviorSanitizer
 #     (-O1, line tables, benchmarks off), run by ctest.
-#  2. build-tsan: the session tests (device, simulated gauge, reliability) and the
-#     table's (a large sort runs on two threads) under ThreadSanitizer.
+#  2. build-tsan: the session tests (device, simulated gauge, reliability) under
+#     ThreadSanitizer.
 # Any sanitizer report fails the test it occurs in, and so the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,10 +33,10 @@ echo "== ThreadSanitizer (build-tsan)"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DRZ47_SANITIZE=thread -DRZ47_BUILD_BENCH=OFF >/dev/null
 # Every test of these folders, whatever their targets are called.
-for dir in tests/table tests/device tests/sim tests/reliability; do
+for dir in tests/device tests/sim tests/reliability; do
   make -C "build-tsan/$dir" -j"$jobs" --no-print-directory
 done
-for dir in tests/table tests/device tests/sim tests/reliability; do
+for dir in tests/device tests/sim tests/reliability; do
   (cd "build-tsan/$dir" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     ctest --output-on-failure -j"$jobs")
 done

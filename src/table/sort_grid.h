@@ -29,12 +29,4 @@ void SortGrid(GridData& grid, int column, int direction);
 void SortGrid(GridData& grid, int column, int direction, const FormatSettings& settings,
               const TextCollator& collator);
 
-// From this many rows a sort reads the keys and sorts the two parts of its first
-// even split on two threads; the order is the same either way.
-inline constexpr int kSortParallelFrom = 65536;
-// SortGrid with another threshold (at least 2), so tests can take the two-thread
-// path on small tables.
-void SortGridWithParallelFrom(GridData& grid, int column, int direction, const FormatSettings& settings,
-                              const TextCollator& collator, int parallelFrom);
-
 }  // namespace rz47

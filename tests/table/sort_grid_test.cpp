@@ -313,8 +313,6 @@ std::vector<Row> RandomRows(std::mt19937& random, int count) {
   return rows;
 }
 
-// Also with the two-thread path taken from 2, 8 and 64 rows on: its parts are sorted
-// side by side and must end as the one-thread sort leaves them.
 TEST(SortGrid, AgreesWithTheStepByStepSortOnRandomTables) {
   std::mt19937 random(4711);
   const int sizes[] = {0, 1, 2, 3, 7, 50, 257, 1000};
@@ -322,45 +320,14 @@ TEST(SortGrid, AgreesWithTheStepByStepSortOnRandomTables) {
     const GridData original = MakeGrid(RandomRows(random, size), 0, 9);
     for (int column = 0; column < 9; ++column) {
       for (int direction : {1, -1}) {
-        GridData reference = original;
-        SortGridByRowSearch(reference, column, direction, RussianSettings(), RussianCollator());
         GridData fast = original;
+        GridData reference = original;
         SortGrid(fast, column, direction, RussianSettings(), RussianCollator());
+        SortGridByRowSearch(reference, column, direction, RussianSettings(), RussianCollator());
         ASSERT_EQ(AllCells(fast), AllCells(reference))
             << "rows " << size << ", column " << column << ", direction " << direction;
-        for (int parallelFrom : {2, 8, 64}) {
-          GridData twoThreads = original;
-          SortGridWithParallelFrom(twoThreads, column, direction, RussianSettings(), RussianCollator(),
-                                   parallelFrom);
-          ASSERT_EQ(AllCells(twoThreads), AllCells(reference)) << "rows " << size << ", column " << column
-                                                               << ", direction " << direction
-                                                               << ", two threads from " << parallelFrom;
-        }
       }
     }
-  }
-}
-
-TEST(SortGrid, WithTwoThreadsTheFirstUnreadableRowIsTheOneReported) {
-  // The keys are read in two halves at once; the error must still be the one a
-  // read from the top meets first, and nothing may move.
-  struct Case {
-    std::vector<int> badRows;  // data rows (from 0) whose thickness is unreadable
-    int reported;
-  };
-  for (const Case& c : {Case{{1}, 1}, Case{{3}, 3}, Case{{1, 3}, 1}, Case{{0, 2}, 0}}) {
-    std::vector<Row> rows = MeasurementRows();
-    for (int r : c.badRows) rows[r][6] = "bad" + std::to_string(r);
-    GridData grid = MakeGrid(rows);
-    const std::vector<Row> before = AllCells(grid);
-    try {
-      SortGridWithParallelFrom(grid, 6, 1, RussianSettings(), RussianCollator(), 2);
-      ADD_FAILURE() << "no conversion error";
-    } catch (const EConvertError& e) {
-      EXPECT_NE(std::string(e.what()).find("'bad" + std::to_string(c.reported) + "'"), std::string::npos)
-          << e.what();
-    }
-    EXPECT_EQ(AllCells(grid), before);
   }
 }
 
