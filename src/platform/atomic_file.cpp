@@ -88,7 +88,6 @@ std::unique_ptr<char[], FileBuffer> NewBuffer(std::size_t size) {
   if (size >= kMappedBufferFrom) {
     void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped != MAP_FAILED) {
-      ::madvise(mapped, size, MADV_HUGEPAGE);
       return {static_cast<char*>(mapped), FileBuffer{size}};
     }
   }

@@ -80,8 +80,8 @@ class FileReplacement {
 };
 
 // A file's bytes, in a buffer that is not cleared before the read fills it. A large
-// one is mapped memory on huge pages where the system offers them, which cuts the
-// cost of first touching it.
+// one is mapped memory of its own, given back whole when freed. (Not on huge pages:
+// finding them stalled a read by up to a second when memory was fragmented.)
 struct FileBuffer {
   std::size_t mappedSize = 0;  // 0: allocated with new[]
   void operator()(char* data) const;
