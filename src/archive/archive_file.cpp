@@ -142,8 +142,10 @@ class ArchiveInput {
 
   // The size the input says it has (a file's when it was opened).
   std::uint64_t Size() const { return size_; }
-  // Whether `count` more bytes follow the position.
+  // Whether `count` more bytes follow the position. Never past the size: a damaged
+  // length must not make the window grow beyond the file.
   bool Need(std::size_t count) {
+    if (count > size_ - (windowStart_ + at_)) return false;
     while (end_ - at_ < count) {
       if (reader_ == nullptr || !Refill(count)) return false;
     }
@@ -164,6 +166,7 @@ class ArchiveInput {
   bool Refill(std::size_t count) {
     if (rowStart_ > 0) {
       std::memmove(window_.data(), window_.data() + rowStart_, end_ - rowStart_);
+      windowStart_ += rowStart_;
       at_ -= rowStart_;
       end_ -= rowStart_;
       rowStart_ = 0;
@@ -181,6 +184,7 @@ class ArchiveInput {
   std::uint64_t size_;
   std::vector<char> window_;
   const char* data_ = nullptr;
+  std::uint64_t windowStart_ = 0;  // where in the input the window begins
   std::size_t at_ = 0;
   std::size_t end_ = 0;
   std::size_t rowStart_ = 0;

@@ -1,9 +1,12 @@
 // The ".rz4" layout, read and write, and what a damaged file must not do to the table.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <climits>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 #include <string>
 #include <vector>
@@ -249,6 +252,36 @@ TEST_P(DamagedFile, IsRefusedAndTheTableIsUnchanged) {
   const FileResult loaded = LoadGridFromFile(grid, path, 0);
   EXPECT_EQ(loaded.message, decoded.message);
   EXPECT_EQ(Snapshot(grid), before);
+}
+
+// The address space this process uses now, in bytes (VmSize).
+std::uint64_t AddressSpaceInUse() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+  }
+  return 0;
+}
+
+// Loads `path` with room for only 512 MiB more address space; 0 when the load is
+// refused as a file that ends inside a cell.
+int LoadWithLittleRoom(const std::string& path) {
+  const std::uint64_t limit = AddressSpaceInUse() + (std::uint64_t{512} << 20);
+  const rlimit room{limit, limit};
+  ::setrlimit(RLIMIT_AS, &room);
+  GridData grid = TableWithThreeRows();
+  const FileResult result = LoadGridFromFile(grid, path, 1);
+  return !result.ok && result.message.find("ends inside a cell") != std::string::npos ? 0 : 1;
+}
+
+TEST(DamagedFileDeathTest, AHugeCellLengthAllocatesNothingLikeIt) {
+  // A file of a few bytes that claims a 2 GiB cell: refused as cut short, with no
+  // memory taken for the claim.
+  TempFolder folder;
+  const std::string path = folder / "huge.rz4";
+  test::WriteFileBytes(path, ArchiveBytes().Int(1).Int(2).Int(INT_MAX).Raw("text").str());
+  EXPECT_EXIT(std::_Exit(LoadWithLittleRoom(path)), ::testing::ExitedWithCode(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(DamagedCases()),
