@@ -1,46 +1,32 @@
 #include "app/read_options.h"
 
-#include <sstream>
-#include <string_view>
-
-#include "archive/read_store.h"
+#include "archive/settings_file.h"
 
 namespace rz47 {
 namespace {
 
 constexpr std::string_view kOptionsFile = "read-options.conf";
-constexpr std::string_view kReviewKey = "review-before-adding=";
-constexpr std::string_view kReadAllKey = "read-all-again=";
+constexpr std::string_view kReviewKey = "review-before-adding";
+constexpr std::string_view kReadAllKey = "read-all-again";
 
-std::string Line(std::string_view key, bool on) { return std::string(key) + (on ? "1" : "0") + "\n"; }
+std::string Switch(bool on) { return on ? "1" : "0"; }
 
 }  // namespace
 
-std::string ReadOptionsFile() {
-  const std::string config = ConfigFolder();
-  return config.empty() ? std::string() : config + "/" + std::string(kOptionsFile);
-}
+std::string ReadOptionsFile() { return SettingsFile(kOptionsFile); }
 
 ReadOptions LoadReadOptions(const std::string& path) {
   ReadOptions options;
-  std::string contents;
-  if (path.empty() || !ReadWholeFile(path, contents, 0)) return options;
-  std::istringstream lines(contents);
-  for (std::string line; std::getline(lines, line);) {
-    const std::string_view text = line;
-    if (text.starts_with(kReviewKey)) options.reviewBeforeAdding = text.substr(kReviewKey.size()) == "1";
-    if (text.starts_with(kReadAllKey)) options.readAllAgain = text.substr(kReadAllKey.size()) == "1";
-  }
+  ReadSettings(path, [&options](std::string_view key, std::string_view value) {
+    if (key == kReviewKey) options.reviewBeforeAdding = value == "1";
+    if (key == kReadAllKey) options.readAllAgain = value == "1";
+  });
   return options;
 }
 
 FileResult SaveReadOptions(const std::string& path, const ReadOptions& options, int lang) {
-  const std::size_t slash = path.rfind('/');
-  if (slash != std::string::npos) {
-    if (FileResult made = MakeFolder(path.substr(0, slash), lang); !made) return made;
-  }
-  return WriteFileAtomically(path, Line(kReviewKey, options.reviewBeforeAdding) + Line(kReadAllKey, options.readAllAgain),
-                             lang);
+  return WriteSettings(path, {{kReviewKey, Switch(options.reviewBeforeAdding)}, {kReadAllKey, Switch(options.readAllAgain)}},
+                       lang);
 }
 
 }  // namespace rz47

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 
 #include "archive/archive_file.h"
+#include "archive/settings_file.h"
 #include "platform/convert_error.h"
 #include "platform/text_pair.h"
 
@@ -22,8 +22,8 @@ constexpr std::string_view kProgramFolder = "rz47";
 constexpr std::string_view kReadsFolder = "reads";
 constexpr std::string_view kExtension = ".rz4";
 constexpr std::string_view kRuleFile = "previous-reads.conf";
-constexpr std::string_view kKeepDaysKey = "keep-days=";
-constexpr std::string_view kKeepCountKey = "keep-count=";
+constexpr std::string_view kKeepDaysKey = "keep-days";
+constexpr std::string_view kKeepCountKey = "keep-count";
 constexpr int kDateColumn = 2;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
@@ -248,35 +248,22 @@ int ApplyRetention(const std::string& folder, const RetentionRule& rule, const L
   return removed;
 }
 
-std::string RetentionRuleFile() {
-  const std::string config = ConfigFolder();
-  return config.empty() ? std::string() : config + "/" + std::string(kRuleFile);
-}
+std::string RetentionRuleFile() { return SettingsFile(kRuleFile); }
 
 RetentionRule LoadRetentionRule(const std::string& path) {
   RetentionRule rule;
-  std::string contents;
-  if (path.empty() || !ReadWholeFile(path, contents, 0)) return rule;  // a rule that cannot be read is the default
-  std::istringstream lines(contents);
-  for (std::string line; std::getline(lines, line);) {
-    const std::string_view text = line;
-    if (text.starts_with(kKeepDaysKey)) {
-      if (auto value = ParseCount(text.substr(kKeepDaysKey.size()))) rule.keepDays = *value;
-    } else if (text.starts_with(kKeepCountKey)) {
-      if (auto value = ParseCount(text.substr(kKeepCountKey.size()))) rule.keepCount = *value;
-    }
-  }
+  ReadSettings(path, [&rule](std::string_view key, std::string_view value) {
+    const std::optional<int> count = ParseCount(value);
+    if (!count) return;
+    if (key == kKeepDaysKey) rule.keepDays = *count;
+    else if (key == kKeepCountKey) rule.keepCount = *count;
+  });
   return rule;
 }
 
 FileResult SaveRetentionRule(const std::string& path, const RetentionRule& rule, int lang) {
-  const std::size_t slash = path.rfind('/');
-  if (slash != std::string::npos) {
-    if (FileResult made = MakeFolder(path.substr(0, slash), lang); !made) return made;
-  }
-  const std::string contents = std::string(kKeepDaysKey) + std::to_string(rule.keepDays) + "\n" +
-                               std::string(kKeepCountKey) + std::to_string(rule.keepCount) + "\n";
-  return WriteFileAtomically(path, contents, lang);
+  return WriteSettings(path, {{kKeepDaysKey, std::to_string(rule.keepDays)}, {kKeepCountKey, std::to_string(rule.keepCount)}},
+                       lang);
 }
 
 }  // namespace rz47
