@@ -63,6 +63,26 @@ class DeviceReadTest : public QObject {
   }
 
   // Lets the GUI thread run the worker's hand-overs until the session has ended.
+  // A read started now opens its progress window (no busy box) and is cancelled there.
+  static void ExpectANewReadOpensItsWindow(MainWindow& form) {
+    QStringList boxes;
+    SetMessageBoxAnswerer([&](const MessageBoxRecord& r) {
+      boxes << r.text;
+      return 1;
+    });
+    bool secondWindow = false;
+    auto canceller = Watch([&](ProgressWindow& f) {
+      secondWindow = true;
+      f.CancelClick();
+      return true;
+    });
+    form.ReadFromDeviceClick();
+    FinishSession();
+    SetMessageBoxAnswerer([](const MessageBoxRecord&) { return 1; });
+    QCOMPARE(boxes, QStringList{});
+    QVERIFY(secondWindow);
+  }
+
   static void FinishSession() {
     while (SessionRunning()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();
@@ -173,23 +193,8 @@ class DeviceReadTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!SessionRunning(), 10000);
     QCOMPARE(form.Device().cancel.load(), 0);
     QCOMPARE(gauge->CountCalls("Open"), 0);
-    // The device is free again: a new read opens its window instead of a busy box.
-    QStringList boxes;
-    SetMessageBoxAnswerer([&](const MessageBoxRecord& r) {
-      boxes << r.text;
-      return 1;
-    });
-    bool secondWindow = false;
-    auto canceller = Watch([&](ProgressWindow& f) {
-      secondWindow = true;
-      f.CancelClick();
-      return true;
-    });
-    form.ReadFromDeviceClick();
-    FinishSession();
-    SetMessageBoxAnswerer([](const MessageBoxRecord&) { return 1; });
-    QCOMPARE(boxes, QStringList{});
-    QVERIFY(secondWindow);
+    // The device is free again.
+    ExpectANewReadOpensItsWindow(form);
   }
 
   void closeBoxIsNotACancelAndTheTableStillFills() {
@@ -267,22 +272,7 @@ class DeviceReadTest : public QObject {
       return true;
     });
     form.ReadFromDeviceClick();
-    std::vector<MessageBoxRecord> boxes;
-    SetMessageBoxAnswerer([&](const MessageBoxRecord& r) {
-      boxes.push_back(r);
-      return 1;
-    });
-    bool secondWindow = false;
-    auto canceller = Watch([&](ProgressWindow& f) {
-      secondWindow = true;
-      f.CancelClick();
-      return true;
-    });
-    form.ReadFromDeviceClick();
-    FinishSession();
-    SetMessageBoxAnswerer([](const MessageBoxRecord&) { return 1; });
-    QCOMPARE(boxes.size(), std::size_t{0});
-    QVERIFY(secondWindow);
+    ExpectANewReadOpensItsWindow(form);
   }
 
   void closingTheMainWindowEndsARunningWorker() {
