@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "app/main_window.h"
@@ -36,28 +37,37 @@
 
 namespace {
 
-// Lets the window manager map, frame and paint the window.
-void Settle() {
+bool UnderWindowSystem() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+
+// Lets the window manager map, frame and paint the window: at least 400 ms, and
+// under a window system until the frame is there (5 s at most).
+void Settle(const QWidget& widget) {
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 400) {
+  const auto unframed = [&] { return UnderWindowSystem() && widget.frameGeometry() == widget.geometry(); };
+  while (clock.elapsed() < 400 || (unframed() && clock.elapsed() < 5000)) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(10);
   }
 }
 
 void Save(QWidget& widget, const QDir& dir, const QString& name) {
-  Settle();
+  Settle(widget);
   QPixmap picture;
   const QRect frame = widget.frameGeometry();
   QScreen* screen = widget.screen();
-  if (screen != nullptr && frame != widget.geometry() && QGuiApplication::platformName() == QStringLiteral("xcb")) {
+  if (screen != nullptr && frame != widget.geometry() && UnderWindowSystem()) {
     // The framed window as the screen shows it (device pixels of the screen).
     picture = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
   } else {
     picture = widget.grab();
   }
-  picture.save(dir.filePath(name));
+  // A picture smaller than the window is a grab that went wrong, not a screenshot.
+  if (picture.width() < widget.width() || picture.height() < widget.height() || !picture.save(dir.filePath(name))) {
+    std::fprintf(stderr, "could not take %s (%dx%d for a %dx%d window)\n", qPrintable(name), picture.width(),
+                 picture.height(), widget.width(), widget.height());
+    std::exit(1);
+  }
   std::printf("%s\n", qPrintable(dir.filePath(name)));
 }
 
