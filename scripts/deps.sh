@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the screenshots need, if any
-# is missing. As root it installs them; otherwise it prints the command and stops.
+# Installs the Debian packages the build and the program need, if any is missing;
+# scripts/deps.sh --test adds what the tests and the screenshots need.
+# As root it installs them; otherwise it prints the command and stops.
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt's own dialog texts in Russian
   qt6-translations-l10n
+)
+TEST_PACKAGES=(
   # tests: locales to run under, a display with a window manager, input through it
   locales xvfb xauth xdotool openbox imagemagick
   fonts-liberation2 fonts-dejavu
@@ -20,10 +23,17 @@ PACKAGES=(
   desktop-file-utils libxml2-utils shared-mime-info dpkg-dev file
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
+  # exported workbooks and CSV files opened by the spreadsheet program users open them with
+  libreoffice-calc-nogui python3-uno
 )
+testing=0
+if [ "${1:-}" = "--test" ]; then
+  testing=1
+  PACKAGES+=("${TEST_PACKAGES[@]}")
+fi
 
 # Locales the suite runs under: a comma-decimal Russian one (the users') and German.
-LOCALES=(ru_RU.UTF-8 de_DE.UTF-8 en_US.UTF-8)
+LOCALES=(ru_RU.UTF-8 de_DE.UTF-8 en_US.UTF-8 en_GB.UTF-8)
 
 missing_locales() {
   local have
@@ -34,6 +44,7 @@ missing_locales() {
 }
 
 generate_locales() {
+  [ "$testing" = 1 ] || return 0
   local todo
   todo=$(missing_locales)
   [ -z "$todo" ] && return 0
