@@ -10,7 +10,6 @@
 
 #include "archive/archive_file.h"
 #include "archive/settings_file.h"
-#include "platform/convert_error.h"
 #include "platform/text_pair.h"
 
 namespace rz47 {
@@ -58,12 +57,10 @@ void FindDateRange(const GridData& grid, const FormatSettings& settings, KeptRea
   std::optional<std::int64_t> first;
   std::optional<std::int64_t> last;
   for (int row = 1; row < grid.RowCount(); ++row) {
-    std::int64_t day = 0;
-    try {
-      day = DaysFromCivil(ParseDate(grid.Cell(kDateColumn, row), settings));
-    } catch (const EConvertError&) {
-      continue;  // "NAN" for a record with an impossible date, or another format
-    }
+    // "NAN" for a record with an impossible date has no day.
+    const std::optional<CivilDate> date = TryParseDate(grid.Cell(kDateColumn, row), settings);
+    if (!date) continue;
+    const std::int64_t day = DaysFromCivil(*date);
     if (!first || day < *first) first = day;
     if (!last || day > *last) last = day;
   }

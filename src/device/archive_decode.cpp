@@ -117,14 +117,14 @@ std::optional<std::int64_t> RecordMoment(const ArchiveRecord& record) {
 }
 
 std::optional<std::int64_t> RowMoment(const GridData& grid, int row, const FormatSettings& fs) {
-  // A row from a file may hold anything; one that does not parse simply matches nothing.
-  try {
-    const CivilDate date = ParseDate(grid.Cell(kColDate, row), fs);
-    const TimeOfDay time = ParseTime(grid.Cell(kColTime, row), fs);
-    return Moment(date, time);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  // A row from a file may hold anything; one that does not parse simply matches
+  // nothing. Rows written under another regional format are read as the moments
+  // they name, so a record is not added twice because its texts differ.
+  const std::optional<CivilDate> date = TryParseDate(grid.Cell(kColDate, row), fs);
+  if (!date) return std::nullopt;
+  const std::optional<TimeOfDay> time = TryParseTime(grid.Cell(kColTime, row), fs);
+  if (!time) return std::nullopt;
+  return Moment(*date, *time);
 }
 
 std::array<std::string, 7> ArchiveRowTexts(const ArchiveRecord& record, const MaterialNameTable& names, int lang,

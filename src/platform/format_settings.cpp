@@ -119,7 +119,7 @@ bool ReadNumber(std::string_view text, std::size_t& at, std::size_t maxDigits, i
   return true;
 }
 
-CivilDate ParseDateWithPattern(std::string_view original, std::string_view pattern) {
+std::optional<CivilDate> DateWithPattern(std::string_view original, std::string_view pattern) {
   std::string_view text = TrimBlanks(original);
   CivilDate date{};
   bool haveDay = false, haveMonth = false, haveYear = false;
@@ -130,7 +130,7 @@ CivilDate ParseDateWithPattern(std::string_view original, std::string_view patte
     if (c == 'd' || c == 'M' || c == 'y') {
       int value = 0;
       std::size_t digits = 0;
-      if (!ReadNumber(text, at, c == 'y' ? 6 : 2, value, &digits)) ThrowConvert(original, "date");
+      if (!ReadNumber(text, at, c == 'y' ? 6 : 2, value, &digits)) return std::nullopt;
       if (c == 'd') { date.day = value; haveDay = true; }
       if (c == 'M') { date.month = value; haveMonth = true; }
       if (c == 'y') {
@@ -141,21 +141,38 @@ CivilDate ParseDateWithPattern(std::string_view original, std::string_view patte
       std::size_t close = pattern.find('\'', i + 1);
       if (close == std::string_view::npos) close = pattern.size();
       std::string_view literal = pattern.substr(i + 1, close - i - 1);
-      if (text.substr(at, literal.size()) != literal) ThrowConvert(original, "date");
+      if (text.substr(at, literal.size()) != literal) return std::nullopt;
       at += literal.size();
       n = close - i + 1;
     } else {
       for (std::size_t k = 0; k < n; ++k) {
-        if (at >= text.size() || text[at] != c) ThrowConvert(original, "date");
+        if (at >= text.size() || text[at] != c) return std::nullopt;
         ++at;
       }
     }
     i += n;
   }
-  if (at != text.size() || !haveDay || !haveMonth || !haveYear || !IsValidDate(date)) {
-    ThrowConvert(original, "date");
-  }
+  if (at != text.size() || !haveDay || !haveMonth || !haveYear || !IsValidDate(date)) return std::nullopt;
   return date;
+}
+
+// `pattern` with every one- or two-letter year field written as "yyyy".
+std::string WithFourDigitYear(std::string_view pattern) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size();) {
+    if (pattern[i] == '\'') {
+      std::size_t close = pattern.find('\'', i + 1);
+      close = close == std::string_view::npos ? pattern.size() : close + 1;
+      out.append(pattern.substr(i, close - i));
+      i = close;
+      continue;
+    }
+    const std::size_t n = RunLength(pattern, i);
+    if (pattern[i] == 'y' && n <= 2) out += "yyyy";
+    else out.append(pattern.substr(i, n));
+    i += n;
+  }
+  return out;
 }
 
 }  // namespace
@@ -171,6 +188,7 @@ FormatSettings MakeFormatSettings(std::string_view shortDatePattern, char decima
   if (shortDatePattern.find("MMM") != std::string_view::npos || shortDatePattern.empty()) {
     fs.shortDateFormat = "yyyy-MM-dd";
   }
+  fs.shortDateFormat = WithFourDigitYear(fs.shortDateFormat);
   fs.dateSeparator = '/';
   for (char c : fs.shortDateFormat) {
     if (c != 'd' && c != 'M' && c != 'y' && c != '\'') {
@@ -251,35 +269,53 @@ std::string FormatTimeOfDay(const TimeOfDay& time, std::string_view pattern) {
 
 std::string FormatTimeHms(const TimeOfDay& time) { return FormatTimeOfDay(time, "hh:mm:ss"); }
 
-CivilDate ParseDate(std::string_view text, const FormatSettings& fs) {
-  return ParseDateWithPattern(text, fs.shortDateFormat);
+std::optional<CivilDate> TryParseDate(std::string_view text, const FormatSettings& fs, std::string_view* matched) {
+  std::string_view pattern = fs.shortDateFormat;
+  std::optional<CivilDate> date = DateWithPattern(text, pattern);
+  for (std::size_t k = 0; !date && k < std::size(kOtherDatePatterns); ++k) {
+    pattern = kOtherDatePatterns[k];
+    date = DateWithPattern(text, pattern);
+  }
+  if (date && matched != nullptr) *matched = pattern;
+  return date;
 }
 
-TimeOfDay ParseTime(std::string_view original, const FormatSettings& fs) {
+CivilDate ParseDate(std::string_view text, const FormatSettings& fs) {
+  if (std::optional<CivilDate> date = TryParseDate(text, fs)) return *date;
+  ThrowConvert(text, "date");
+}
+
+std::optional<TimeOfDay> TryParseTime(std::string_view original, const FormatSettings& fs) {
   std::string_view text = TrimBlanks(original);
+  const auto isSeparator = [&fs](char c) { return c == fs.timeSeparator || c == ':'; };
   int fields[3] = {0, 0, 0};
   std::size_t at = 0;
   int count = 0;
   while (count < 3) {
-    if (!ReadNumber(text, at, 2, fields[count])) ThrowConvert(original, "time");
+    if (!ReadNumber(text, at, 2, fields[count])) return std::nullopt;
     ++count;
-    if (at < text.size() && text[at] == fs.timeSeparator && count < 3) {
+    if (at < text.size() && isSeparator(text[at]) && count < 3) {
       ++at;
       continue;
     }
     break;
   }
-  if (count < 2) ThrowConvert(original, "time");
+  if (count < 2) return std::nullopt;
   std::string_view rest = TrimBlanks(text.substr(at));
   TimeOfDay time{fields[0], fields[1], fields[2]};
   if (!rest.empty()) {
     bool am = rest == "AM" || rest == "am";
     bool pm = rest == "PM" || rest == "pm";
-    if ((!am && !pm) || time.hour < 1 || time.hour > 12) ThrowConvert(original, "time");
+    if ((!am && !pm) || time.hour < 1 || time.hour > 12) return std::nullopt;
     time.hour = time.hour % 12 + (pm ? 12 : 0);
   }
-  if (!IsValidTime(time)) ThrowConvert(original, "time");
+  if (!IsValidTime(time)) return std::nullopt;
   return time;
+}
+
+TimeOfDay ParseTime(std::string_view text, const FormatSettings& fs) {
+  if (std::optional<TimeOfDay> time = TryParseTime(text, fs)) return *time;
+  ThrowConvert(text, "time");
 }
 
 std::string FormatFixed2(double value, const FormatSettings& fs) {
@@ -308,30 +344,39 @@ std::string FormatFixed2(double value, const FormatSettings& fs) {
   return out;
 }
 
-double ParseDouble(std::string_view original, const FormatSettings& fs) {
+std::optional<double> TryParseDouble(std::string_view original, const FormatSettings& fs) {
   std::string_view text = TrimBlanks(original);
   if (text == "NAN") return std::numeric_limits<double>::quiet_NaN();
   if (text == "INF" || text == "+INF") return std::numeric_limits<double>::infinity();
   if (text == "-INF") return -std::numeric_limits<double>::infinity();
-  std::string normal;
-  normal.reserve(text.size());
-  for (char c : text) {
-    if (c == fs.decimalSeparator) normal.push_back('.');
-    else if (c == '.' || c == ',' || c == ' ') ThrowConvert(original, "floating point value");
-    else normal.push_back(c);
+  std::string normal(text);
+  bool haveSeparator = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == fs.decimalSeparator || c == '.' || c == ',') {
+      if (haveSeparator) return std::nullopt;
+      haveSeparator = true;
+      normal[i] = '.';
+    } else if (c == ' ') {
+      return std::nullopt;
+    } else {
+      normal[i] = c;
+    }
   }
   std::string_view body = normal;
   if (!body.empty() && body.front() == '+') body.remove_prefix(1);
   if (body.empty() || !(IsDigit(body.front()) || body.front() == '-' || body.front() == '.')) {
-    ThrowConvert(original, "floating point value");
+    return std::nullopt;
   }
   double value = 0;
-  auto res = std::from_chars(body.data(), body.data() + body.size(), value,
-                             std::chars_format::general);
-  if (res.ec != std::errc() || res.ptr != body.data() + body.size()) {
-    ThrowConvert(original, "floating point value");
-  }
+  auto res = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
+  if (res.ec != std::errc() || res.ptr != body.data() + body.size()) return std::nullopt;
   return value;
+}
+
+double ParseDouble(std::string_view text, const FormatSettings& fs) {
+  if (std::optional<double> value = TryParseDouble(text, fs)) return *value;
+  ThrowConvert(text, "floating point value");
 }
 
 std::int32_t ParseInt32(std::string_view original) {

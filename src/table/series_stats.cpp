@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/convert_error.h"
 
 namespace rz47 {
 namespace {
@@ -255,11 +254,8 @@ bool RowIsBlank(const std::vector<std::string_view>& cells) {
 }
 
 std::int64_t DayOf(std::string_view date, const FormatSettings& fs) {
-  try {
-    return DaysFromCivil(ParseDate(date, fs));
-  } catch (const EConvertError&) {
-    return kNoMoment;
-  }
+  const std::optional<CivilDate> day = TryParseDate(date, fs);
+  return day ? DaysFromCivil(*day) : kNoMoment;
 }
 
 std::int64_t SecondOf(std::string_view time, const FormatSettings& fs) {
@@ -273,12 +269,8 @@ std::int64_t SecondOf(std::string_view time, const FormatSettings& fs) {
       return hour * 3600 + minute * 60 + second;
     }
   }
-  try {
-    const TimeOfDay t = ParseTime(time, fs);
-    return t.hour * 3600 + t.minute * 60 + t.second;
-  } catch (const EConvertError&) {
-    return kNoMoment;
-  }
+  const std::optional<TimeOfDay> t = TryParseTime(time, fs);
+  return t ? t->hour * 3600 + t->minute * 60 + t->second : kNoMoment;
 }
 
 void Track(Moment& first, Moment& last, const Moment& m) {
@@ -312,8 +304,9 @@ void FillMoments(SeriesStatsRow& out, const Moment& first, const Moment& last) {
 }  // namespace
 
 bool ReadThickness(std::string_view text, const FormatSettings& fs, double& value) {
-  // The usual cell ("12,34" or "-0.5") is read directly; anything else goes through
-  // the general reader, whose rules decide.
+  // The usual cell ("12,34" or "-0.5", whichever separator the archive was written
+  // with) is read directly; anything else goes through the general reader, whose
+  // rules decide.
   bool plain = !text.empty();
   bool separatorSeen = false;
   int digits = 0;
@@ -325,7 +318,7 @@ bool ReadThickness(std::string_view text, const FormatSettings& fs, double& valu
       mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
       ++digits;
       if (separatorSeen) ++decimals;
-    } else if (c == fs.decimalSeparator && !separatorSeen) {
+    } else if ((c == fs.decimalSeparator || c == '.' || c == ',') && !separatorSeen) {
       separatorSeen = true;
     } else if (!(c == '-' && i == 0)) {
       plain = false;
@@ -341,18 +334,19 @@ bool ReadThickness(std::string_view text, const FormatSettings& fs, double& valu
   if (plain && digits > 0) {
     char normal[32];
     std::string_view body = text;
-    if (separatorSeen && fs.decimalSeparator != '.' && text.size() <= sizeof normal) {
-      for (std::size_t i = 0; i < text.size(); ++i) normal[i] = text[i] == fs.decimalSeparator ? '.' : text[i];
+    if (separatorSeen && text.size() <= sizeof normal) {
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        normal[i] = c == fs.decimalSeparator || c == ',' ? '.' : c;
+      }
       body = std::string_view(normal, text.size());
     }
     const auto res = std::from_chars(body.data(), body.data() + body.size(), value);
     if (res.ec == std::errc() && res.ptr == body.data() + body.size()) return true;
   }
-  try {
-    value = ParseDouble(text, fs);
-  } catch (const EConvertError&) {
-    return false;
-  }
+  const std::optional<double> parsed = TryParseDouble(text, fs);
+  if (!parsed) return false;
+  value = *parsed;
   return std::isfinite(value);
 }
 

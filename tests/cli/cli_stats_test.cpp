@@ -98,9 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"PointUnderEnglish", "en_US.UTF-8", "2/1/24", '.',
                                  "7\tConcrete\t1500\t3\t0\t4.000\t2.00\t6.00\t4.00\t2.000\t50.0\t"
                                  "2/1/24 10:00:00\t2/1/24 10:00:02\t\n"},
-                      // Texts with the other separator do not parse: counted as not valid.
+                      // An archive from a decimal-point machine read on a Russian one: the
+                      // values count, the figures come out in the reader's own form.
                       LocaleCase{"PointUnderRussian", "ru_RU.UTF-8", "01.02.2024", '.',
-                                 "7\tConcrete\t1500\t0\t3\t\t\t\t\t\t\t01.02.2024 10:00:00\t01.02.2024 10:00:02\t\n"}),
+                                 "7\tConcrete\t1500\t3\t0\t4,000\t2,00\t6,00\t4,00\t2,000\t50,0\t"
+                                 "01.02.2024 10:00:00\t01.02.2024 10:00:02\t\n"},
+                      // And a Russian archive on an English machine.
+                      LocaleCase{"CommaUnderEnglish", "en_US.UTF-8", "01.02.2024", ',',
+                                 "7\tConcrete\t1500\t3\t0\t4.000\t2.00\t6.00\t4.00\t2.000\t50.0\t"
+                                 "01.02.2024 10:00:00\t01.02.2024 10:00:02\t\n"}),
     test::CaseName());
 
 struct StatsExitCase {

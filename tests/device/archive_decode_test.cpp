@@ -63,9 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"7,5,9,10,6,14 in Russian settings", {}, 0, &kRu,
                  {"09:05:07", "10.06.2014", "1", "1", "Бетон ", "12,50", "4000"}},
         TextCase{"same record, US short date", {}, 1, &kUs,
-                 {"09:05:07", "6/10/14", "1", "1", "\xD0\xA1oncrete", "12.50", "4000"}},
+                 {"09:05:07", "6/10/2014", "1", "1", "\xD0\xA1oncrete", "12.50", "4000"}},
         TextCase{"speed FF FF FF FF", With([](RecordFields& f) { f.speed = 0xFFFFFFFFu; }), 1, &kUs,
-                 {"09:05:07", "6/10/14", "1", "1", "\xD0\xA1oncrete", "12.50", "4294967295"}},
+                 {"09:05:07", "6/10/2014", "1", "1", "\xD0\xA1oncrete", "12.50", "4294967295"}},
         TextCase{"thickness 0.5, series and number", With([](RecordFields& f) {
                    f.thickness = 0.5f;
                    f.series = 255;
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                    f.thickness = std::numeric_limits<float>::infinity();
                    f.material = 20;
                  }),
-                 1, &kUs, {"09:05:07", "6/10/14", "1", "1", "NAN", "INF", "4000"}},
+                 1, &kUs, {"09:05:07", "6/10/2014", "1", "1", "NAN", "INF", "4000"}},
         TextCase{"thickness -inf, midnight, 31 Dec 2099", With([](RecordFields& f) {
                    f.thickness = -std::numeric_limits<float>::infinity();
                    f.hour = f.min = f.sec = 0;

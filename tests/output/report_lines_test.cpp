@@ -102,7 +102,7 @@ const FormatSettings kUs = MakeFormatSettings("M/d/yy", '.', "h:mm:ss AP");
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportTitleTest,
     ::testing::Values(TitleCase{"russian", kRussian, {{2024, 3, 9}, {14, 5, 7}, 0}, "09.03.2024 14:05:07"},
-                      TitleCase{"us", kUs, {{2024, 3, 9}, {14, 5, 7}, 0}, "3/9/24 2:05:07 PM"},
+                      TitleCase{"us", kUs, {{2024, 3, 9}, {14, 5, 7}, 0}, "3/9/2024 2:05:07 PM"},
                       TitleCase{"midnight", kRussian, {{2024, 12, 31}, {0, 0, 0}, 0}, "31.12.2024"},
                       TitleCase{"just_after_midnight", kRussian, {{2024, 12, 31}, {0, 0, 0}, 1}, "31.12.2024 00:00:00"},
                       TitleCase{"one_second_past", kRussian, {{2024, 1, 1}, {0, 0, 1}, 0}, "01.01.2024 00:00:01"}),

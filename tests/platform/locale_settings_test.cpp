@@ -35,11 +35,11 @@ TEST_P(LocaleSettings, DateDecimalAndTitleTime) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, LocaleSettings,
                          ::testing::Values(LocaleCase{"C", "2026-12-12", '.', "12:51:55", "00:05:09"},
-                                           LocaleCase{"en_US", "12/12/26", '.', "12:51:55 PM", "12:05:09 AM"},
+                                           LocaleCase{"en_US", "12/12/2026", '.', "12:51:55 PM", "12:05:09 AM"},
                                            LocaleCase{"ru_RU", "12.12.2026", ',', "12:51:55", "00:05:09"},
-                                           LocaleCase{"de_DE", "12.12.26", ',', "12:51:55", "00:05:09"},
+                                           LocaleCase{"de_DE", "12.12.2026", ',', "12:51:55", "00:05:09"},
                                            LocaleCase{"en_GB", "12/12/2026", '.', "12:51:55", "00:05:09"},
-                                           LocaleCase{"uk_UA", "12.12.26", ',', "12:51:55", "00:05:09"},
+                                           LocaleCase{"uk_UA", "12.12.2026", ',', "12:51:55", "00:05:09"},
                                            LocaleCase{"zh_CN", "2026/12/12", '.', "12:51:55", "00:05:09"}),
                          [](const auto& test) { return std::string(test.param.locale); });
 

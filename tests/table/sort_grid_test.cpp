@@ -195,11 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCellCase{7, 7, "2147483648"},   // one past the 32-bit range
                       BadCellCase{4, 4, "-2147483649"}, BadCellCase{4, 4, "1,5"},
                       BadCellCase{1, 1, "25:00:00"}, BadCellCase{1, 1, "NAN"},
-                      BadCellCase{2, 2, "31.02.2014"}, BadCellCase{2, 2, "2014-06-17"},
+                      BadCellCase{2, 2, "31.02.2014"}, BadCellCase{2, 2, "2014/06/17"},
                       // The date column also reads the row's time.
                       BadCellCase{2, 1, "12-30-05"},
-                      // A thickness written with another decimal separator.
-                      BadCellCase{6, 6, "9.75"}, BadCellCase{6, 6, ""}));
+                      // A thickness with two separators.
+                      BadCellCase{6, 6, "9.750,5"}, BadCellCase{6, 6, ""}));
 
 struct SettingsCase {
   const char* name;
@@ -235,11 +235,17 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"en_decimals", EnglishSettings(), 6, {"10.50", "9.75", "-0.50"}, {"-0.50", "9.75", "10.50"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(RegionalSettings, TheOtherRegionsTextsAreConversionErrors) {
-  GridData russian = MakeGrid({{"1", "10:00:00", "17.06.2014", "1", "1", "", "9,75", "1"},
-                               {"2", "10:00:00", "18.06.2014", "1", "1", "", "1,00", "1"}});
-  EXPECT_THROW(SortGrid(russian, 6, 1, EnglishSettings(), RussianCollator()), EConvertError);
-  EXPECT_THROW(SortGrid(russian, 2, 1, EnglishSettings(), RussianCollator()), EConvertError);
+// An archive travels: the texts of another region, and a table mixing two regions'
+// texts after a merge, sort by the moments and values they name.
+TEST(RegionalSettings, TheOtherRegionsTextsSortByWhatTheyMean) {
+  GridData mixed = MakeGrid({{"1", "10:00:00", "17.06.2014", "1", "1", "", "9,75", "1"},
+                             {"2", "09:00:00", "6/17/2014", "1", "1", "", "10.25", "1"},
+                             {"3", "10:00:00", "2014-06-16", "1", "1", "", "1,00", "1"},
+                             {"4", "08:00:00", "6/18/14", "1", "1", "", "-2.5", "1"}});
+  SortGrid(mixed, 6, 1, EnglishSettings(), RussianCollator());
+  EXPECT_EQ(ColumnOf(mixed, 0), (std::vector<std::string>{"4", "3", "1", "2"}));
+  SortGrid(mixed, 2, 1, RussianSettings(), RussianCollator());
+  EXPECT_EQ(ColumnOf(mixed, 0), (std::vector<std::string>{"3", "2", "1", "4"}));
 }
 
 struct CollationCase {
