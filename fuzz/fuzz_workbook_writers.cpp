@@ -3,7 +3,8 @@
 // file is a complete workbook of its kind (zip container, or compound document),
 // and nothing else is left in the folder (no temporary file). Of the .xlsx, every
 // XML part must parse (Qt's XML reader) and each sheet cell read back, its
-// "_xHHHH_" forms decoded as a spreadsheet does, must be the table's text.
+// "_xHHHH_" forms decoded as a spreadsheet does, must be the table's text, or, for a
+// data cell the export types as a value, hold exactly that value.
 //
 // Input: byte 0 the column count (1..9), byte 1 the row count (1..64), then the
 // cells row by row from row 0, each a length byte and that many text bytes; cells
@@ -24,6 +25,7 @@
 
 #include <map>
 
+#include "output/cell_types.h"
 #include "output/workbook_export.h"
 #include "platform/cp1251.h"
 #include "table/grid_data.h"
@@ -146,22 +148,29 @@ void CheckXlsxCells(const GridData& grid, const fs::path& file) {
   const std::map<std::string, std::string> entries = ZipEntries(zip);
   for (const auto& [name, xml] : entries) {
     QXmlStreamReader reader(QByteArray::fromRawData(xml.data(), static_cast<qsizetype>(xml.size())));
-    std::map<std::string, QString> cells;  // reference -> text
+    std::map<std::string, QString> cells;   // reference -> text
+    std::map<std::string, QString> values;  // reference -> number
     QString reference;
     while (!reader.atEnd()) {
       reader.readNext();
       if (!reader.isStartElement()) continue;
       if (reader.name() == u"c") reference = reader.attributes().value("r").toString();
       if (reader.name() == u"t") cells[reference.toStdString()] = DecodeEscapes(reader.readElementText());
+      if (reader.name() == u"v") values[reference.toStdString()] = reader.readElementText();
     }
     Require(!reader.hasError());
     if (name != "xl/worksheets/sheet1.xml") continue;
+    const CellTyper typer(CurrentFormatSettings());
     for (int row = 0; row < grid.RowCount(); ++row) {
       for (int col = 0; col < grid.ColCount(); ++col) {
         const std::string text = Cp1251ToUtf8(grid.Cell(col, row));
         const std::string ref = std::string(1, static_cast<char>('A' + col)) + std::to_string(row + 1);
         const auto found = cells.find(ref);
-        if (text.empty()) {
+        const TypedCell typed = row == 0 ? TypedCell{} : typer.TableCell(col, grid.Cell(col, row));
+        if (!typed.isText) {
+          const auto value = values.find(ref);
+          Require(found == cells.end() && value != values.end() && value->second.toDouble() == typed.value);
+        } else if (text.empty()) {
           Require(found == cells.end());
         } else {
           Require(found != cells.end() && found->second == QString::fromStdString(text));

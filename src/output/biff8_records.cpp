@@ -45,10 +45,11 @@ void PutFont(std::string& out) {
 //   6 alignment: bits 0-2 horizontal, 4-6 vertical   7 rotation   8 indent/shrink
 //   9 bits 2-7 attribute groups this record sets   10..17 borders (none)
 //   18 pattern colours: foreground 64, background 65 (system window colours)
-void PutXf(std::string& out, bool style, std::uint8_t alignment, std::uint8_t usedAttributes) {
+void PutXf(std::string& out, bool style, std::uint8_t alignment, std::uint8_t usedAttributes,
+           std::uint16_t numberFormat = 0) {
   std::string b;
   Put16(b, 0);
-  Put16(b, 0);
+  Put16(b, numberFormat);
   Put16(b, style ? 0xFFF5 : 0x0001);  // locked; a style has no parent, a cell format has style 0
   Put8(b, alignment);
   Put8(b, 0);
@@ -63,6 +64,21 @@ void PutXf(std::string& out, bool style, std::uint8_t alignment, std::uint8_t us
 constexpr std::uint8_t kAlignGeneralBottom = 0x20;
 constexpr std::uint8_t kAlignCentreBottom = 0x22;
 constexpr std::uint8_t kUsedAlignment = 0x10;
+constexpr std::uint8_t kUsedNumberFormat = 0x04;
+// Our own number formats take the indices from 164 on, past the built-in ones.
+constexpr std::uint16_t kFirstCustomFormat = 164;
+
+// FORMAT: the index cells refer to (2), then the format code as a Unicode string
+// with a 16-bit length: length (2), flags (1), characters.
+void PutFormat(std::string& out, std::uint16_t index, const std::string& codeUtf8) {
+  const Biff8Text code = EncodeText(Utf8ToCp1251(codeUtf8));
+  std::string b;
+  Put16(b, index);
+  Put16(b, static_cast<std::uint16_t>(code.Count()));
+  Put8(b, code.wide ? 1 : 0);
+  b.append(code.chars);
+  PutRecord(out, kFormat, b);
+}
 // For a style format a set bit means "not part of this style": the extra built-in
 // styles carry only their font.
 constexpr std::uint8_t kStyleFontOnly = 0xF4;
@@ -106,7 +122,7 @@ void PutBof(std::string& out, SubstreamKind kind) {
 
 void PutEof(std::string& out) { PutRecord(out, kEof, {}); }
 
-void PutGlobalsHead(std::string& out) {
+void PutGlobalsHead(std::string& out, const std::vector<NumberFormat>& numberFormats) {
   std::string b;
   Put16(b, 1200);  // strings are Unicode
   PutRecord(out, kCodepage, b);
@@ -128,10 +144,25 @@ void PutGlobalsHead(std::string& out) {
   // Readers expect fonts 0 to 3 (there is no font 4); all are the default font.
   for (int i = 0; i < 4; ++i) PutFont(out);
 
+  std::vector<std::uint16_t> formatIndices;
+  std::uint16_t nextCustom = kFirstCustomFormat;
+  for (const NumberFormat& format : numberFormats) {
+    if (format.builtinId >= 0) {
+      formatIndices.push_back(static_cast<std::uint16_t>(format.builtinId));
+    } else {
+      formatIndices.push_back(nextCustom);
+      PutFormat(out, nextCustom++, format.code);
+    }
+  }
+
   PutXf(out, true, kAlignGeneralBottom, 0);
   for (int i = 1; i < 15; ++i) PutXf(out, true, kAlignGeneralBottom, kStyleFontOnly);
   PutXf(out, false, kAlignGeneralBottom, 0);                   // kDefaultCellXf
   PutXf(out, false, kAlignCentreBottom, kUsedAlignment);        // kCentredCellXf
+  // kCentredCellXf + k shows number format k (format 0, General, is kCentredCellXf itself).
+  for (std::size_t k = 1; k < formatIndices.size(); ++k) {
+    PutXf(out, false, kAlignCentreBottom, kUsedAlignment | kUsedNumberFormat, formatIndices[k]);
+  }
 
   // STYLE: the built-in "Normal" style (id 0) on format 0.
   b.clear();

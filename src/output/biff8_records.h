@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "output/cell_types.h"
 
 namespace rz47::biff8 {
 
@@ -23,6 +26,7 @@ inline constexpr std::uint16_t kCodepage = 0x0042;
 inline constexpr std::uint16_t kWindow1 = 0x003D;
 inline constexpr std::uint16_t kFont = 0x0031;
 inline constexpr std::uint16_t kXf = 0x00E0;
+inline constexpr std::uint16_t kFormat = 0x041E;
 inline constexpr std::uint16_t kStyle = 0x0293;
 inline constexpr std::uint16_t kBoundSheet = 0x0085;
 inline constexpr std::uint16_t kSst = 0x00FC;
@@ -35,7 +39,9 @@ inline constexpr std::uint16_t kLabelSst = 0x00FD;
 inline constexpr std::uint16_t kNumber = 0x0203;
 inline constexpr std::uint16_t kWindow2 = 0x023E;
 
-// Cell formats: 15 style formats, the default cell format, then ours.
+// Cell formats: 15 style formats, the default cell format, then ours: centred, in
+// the General number format and then in each further number format of the export
+// (kCentredCellXf + the format's index, see output/cell_types.h).
 inline constexpr std::uint16_t kDefaultCellXf = 15;
 inline constexpr std::uint16_t kCentredCellXf = 16;
 
@@ -67,8 +73,9 @@ enum class SubstreamKind : std::uint16_t { Globals = 0x0005, Worksheet = 0x0010 
 void PutBof(std::string& out, SubstreamKind kind);
 void PutEof(std::string& out);
 
-// The globals before the sheet list: code page, window, fonts, formats, style.
-void PutGlobalsHead(std::string& out);
+// The globals before the sheet list: code page, window, fonts, number formats, cell
+// formats, style.
+void PutGlobalsHead(std::string& out, const std::vector<NumberFormat>& numberFormats);
 // BOUNDSHEET: where a sheet's BOF sits in the stream, and its name.
 void PutBoundSheet(std::string& out, std::uint32_t bofOffset, std::string_view nameCp1251);
 
@@ -81,5 +88,6 @@ void PutLabelSst(std::string& out, int row, int col, std::uint16_t xf, std::uint
 void PutNumber(std::string& out, int row, int col, std::uint16_t xf, double value);
 void PutWindow2(std::string& out, bool activeSheet);
 inline constexpr std::size_t kLabelSstSize = 4 + 10;
+inline constexpr std::size_t kNumberSize = 4 + 14;
 
 }  // namespace rz47::biff8

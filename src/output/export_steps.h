@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "output/cell_types.h"
 #include "output/workbook_export.h"
 #include "output/workbook_layout.h"
 
@@ -32,12 +33,13 @@ class ProgressTicker {
 struct StatsSheet;
 
 // Write the workbook to `file` (the temporary file, which exists and is empty), with
-// the statistics sheet last when `stats` is given.
+// the statistics sheet last when `stats` is given. The data rows' cells are typed by
+// `typer`, whose number formats the statistics sheet's cells also index.
 ExportResult WriteXlsxWorkbook(const GridData& grid, const std::vector<SheetPlan>& sheets,
-                               const std::filesystem::path& file, ProgressTicker& ticker,
+                               const std::filesystem::path& file, ProgressTicker& ticker, const CellTyper& typer,
                                const StatsSheet* stats = nullptr);
 ExportResult WriteXlsWorkbook(const GridData& grid, const std::vector<SheetPlan>& sheets,
-                              const std::filesystem::path& file, ProgressTicker& ticker,
+                              const std::filesystem::path& file, ProgressTicker& ticker, const CellTyper& typer,
                               const StatsSheet* stats = nullptr);
 
 }  // namespace rz47

@@ -24,12 +24,32 @@ StatsSheetCell TextCell(std::string text) {
   return {StatsSheetCell::Kind::Text, std::move(text), 0};
 }
 
-std::vector<StatsSheetCell> RowCells(const SeriesStatsRow& row, bool isTotal, int lang) {
+// A text the typer reads as a value becomes that value, showing the same text.
+StatsSheetCell TypedTextCell(std::string text, const TypedCell& typed) {
+  if (typed.isText) return TextCell(std::move(text));
+  return {StatsSheetCell::Kind::Number, std::move(text), typed.value, typed.format};
+}
+
+std::vector<StatsSheetCell> RowCells(const SeriesStatsRow& row, bool isTotal, int lang, const CellTyper& typer) {
   // The texts as the window shows them; the figures replaced by their numbers.
   std::vector<std::string> texts = StatsRowCells(row, isTotal, lang);
   std::vector<StatsSheetCell> cells;
   cells.reserve(texts.size());
-  for (std::string& text : texts) cells.push_back(TextCell(std::move(text)));
+  for (std::size_t c = 0; c < texts.size(); ++c) {
+    std::string& text = texts[c];
+    switch (static_cast<StatsColumn>(c)) {
+      case StatsColumn::Series:
+      case StatsColumn::Speed:
+        cells.push_back(TypedTextCell(text, typer.Integer(text)));
+        break;
+      case StatsColumn::First:
+      case StatsColumn::Last:
+        cells.push_back(TypedTextCell(text, typer.DateTime(text)));
+        break;
+      default:
+        cells.push_back(TextCell(std::move(text)));
+    }
+  }
   const auto put = [&cells](StatsColumn column, double value) {
     cells[static_cast<std::size_t>(column)] = NumberCell(value);
   };
@@ -51,6 +71,7 @@ double DisplayWidth(const StatsSheetCell& cell) {
     case StatsSheetCell::Kind::Text:
       return TextDisplayWidth(cell.text);
     case StatsSheetCell::Kind::Number: {
+      if (cell.format != 0) return TextDisplayWidth(cell.text);
       char buffer[64];
       const auto res = std::to_chars(buffer, buffer + sizeof buffer, cell.number);
       const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(res.ptr - buffer),
@@ -63,14 +84,14 @@ double DisplayWidth(const StatsSheetCell& cell) {
 
 }  // namespace
 
-StatsSheet BuildStatsSheet(const SeriesStatistics& stats, int lang) {
+StatsSheet BuildStatsSheet(const SeriesStatistics& stats, int lang, const CellTyper& typer) {
   StatsSheet sheet;
   sheet.name = Text(kStatsSheetName, lang);
   sheet.rows.reserve(stats.series.size() + 2);
   std::vector<StatsSheetCell>& heading = sheet.rows.emplace_back();
   for (std::string& text : StatsHeadingCells(lang)) heading.push_back(TextCell(std::move(text)));
-  for (const SeriesStatsRow& row : stats.series) sheet.rows.push_back(RowCells(row, false, lang));
-  sheet.rows.push_back(RowCells(stats.total, true, lang));
+  for (const SeriesStatsRow& row : stats.series) sheet.rows.push_back(RowCells(row, false, lang, typer));
+  sheet.rows.push_back(RowCells(stats.total, true, lang, typer));
 
   std::vector<double> textWidths(kStatsColumnCount, 0.0);
   for (const std::vector<StatsSheetCell>& row : sheet.rows) {
@@ -80,8 +101,8 @@ StatsSheet BuildStatsSheet(const SeriesStatistics& stats, int lang) {
   return sheet;
 }
 
-StatsSheet BuildStatsSheet(const GridData& grid, int lang, const FormatSettings& fs) {
-  return BuildStatsSheet(ComputeSeriesStatistics(grid, fs), lang);
+StatsSheet BuildStatsSheet(const GridData& grid, int lang, const FormatSettings& fs, const CellTyper& typer) {
+  return BuildStatsSheet(ComputeSeriesStatistics(grid, fs), lang, typer);
 }
 
 }  // namespace rz47

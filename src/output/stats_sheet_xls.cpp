@@ -21,7 +21,7 @@ std::string BuildXlsStatsSheet(const StatsSheet& sheet, biff8::SharedStrings& st
       if (cell.kind == StatsSheetCell::Kind::Text) {
         PutLabelSst(cells, row, col, kCentredCellXf, strings.Add(cell.text));
       } else if (cell.kind == StatsSheetCell::Kind::Number) {
-        PutNumber(cells, row, col, kCentredCellXf, cell.number);
+        PutNumber(cells, row, col, static_cast<std::uint16_t>(kCentredCellXf + cell.format), cell.number);
       } else {
         continue;
       }

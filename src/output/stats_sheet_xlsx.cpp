@@ -27,7 +27,7 @@ bool WriteXlsxStatsSheet(ZipWriter& zip, const StatsSheet& sheet) {
           if (!xml.TextCell(column, cell.text)) return false;
           break;
         case StatsSheetCell::Kind::Number:
-          xml.NumberCell(column, cell.number);
+          xml.NumberCell(column, cell.number, 1 + cell.format);
           break;
       }
     }

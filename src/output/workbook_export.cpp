@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "output/csv_export.h"
 #include "output/export_steps.h"
 #include "output/stats_sheet.h"
 #include "platform/atomic_file.h"
@@ -24,30 +25,40 @@ bool ProgressTicker::Step(std::int64_t units) {
   return !cancelled_;
 }
 
-WorkbookFormat WorkbookFormatFor(const std::filesystem::path& file) {
+std::optional<WorkbookFormat> WorkbookFormatOfExtension(const std::filesystem::path& file) {
   std::string name = file.filename().string();
-  if (name.size() < 4) return WorkbookFormat::Xlsx;
-  std::string tail = name.substr(name.size() - 4);
-  std::transform(tail.begin(), tail.end(), tail.begin(),
+  std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return tail == ".xls" ? WorkbookFormat::Xls : WorkbookFormat::Xlsx;
+  if (name.ends_with(".xlsx")) return WorkbookFormat::Xlsx;
+  if (name.ends_with(".xls")) return WorkbookFormat::Xls;
+  if (name.ends_with(".csv")) return WorkbookFormat::Csv;
+  return std::nullopt;
+}
+
+WorkbookFormat WorkbookFormatFor(const std::filesystem::path& file) {
+  return WorkbookFormatOfExtension(file).value_or(WorkbookFormat::Xlsx);
 }
 
 ExportResult ExportWorkbook(const GridData& grid, std::string_view sheetPrefixCp1251,
                             const std::filesystem::path& file, const ExportProgress& progress,
                             const ExportOptions& options) {
+  const WorkbookFormat format = WorkbookFormatFor(file);
+  if (format == WorkbookFormat::Csv) {
+    return ExportCsv(grid, file, options.csvSeparator.value_or(CsvSeparatorFor(options.formats)), progress);
+  }
   FileReplacement out(file.string());
   if (!out.Ok()) return {ExportStatus::Failed, file.string() + ": " + out.Error()};
   const std::vector<SheetPlan> sheets = PlanSheets(grid.RowCount(), sheetPrefixCp1251);
   // Each writer reads every row twice (fit the widths, then write).
   ProgressTicker ticker(progress, 2 * static_cast<std::int64_t>(grid.RowCount()) + 1);
+  const CellTyper typer(options.formats);
   std::optional<StatsSheet> stats;
-  if (options.statisticsSheet) stats = BuildStatsSheet(grid, options.lang, options.formats);
+  if (options.statisticsSheet) stats = BuildStatsSheet(grid, options.lang, options.formats, typer);
   const StatsSheet* statsSheet = stats ? &*stats : nullptr;
   ExportResult result =
-      WorkbookFormatFor(file) == WorkbookFormat::Xls
-          ? WriteXlsWorkbook(grid, sheets, std::filesystem::path(out.TempPath()), ticker, statsSheet)
-          : WriteXlsxWorkbook(grid, sheets, std::filesystem::path(out.TempPath()), ticker, statsSheet);
+      format == WorkbookFormat::Xls
+          ? WriteXlsWorkbook(grid, sheets, std::filesystem::path(out.TempPath()), ticker, typer, statsSheet)
+          : WriteXlsxWorkbook(grid, sheets, std::filesystem::path(out.TempPath()), ticker, typer, statsSheet);
   if (result.status == ExportStatus::Failed) result.detail = file.string() + ": " + result.detail;
   if (result.status != ExportStatus::Ok) return result;
   if (!out.Commit()) return {ExportStatus::Failed, file.string() + ": " + out.Error()};

@@ -1,9 +1,11 @@
 // Spreadsheet export: writes the whole table into a new workbook file, one sheet
 // per kRowsPerSheet rows (see workbook_layout.h). The format follows the file name:
-// a name ending in ".xls" (any case) gets a BIFF8 workbook, any other name an
-// Office Open XML (.xlsx) workbook. Every cell is written as a string equal to the
-// table's text, converted from Windows-1251 to Unicode; nothing is trimmed or
-// converted to numbers.
+// a name ending in ".xls" (any case) gets a BIFF8 workbook, one ending in ".csv" the
+// table as CSV text (output/csv_export.h), any other name an Office Open XML (.xlsx)
+// workbook. In a workbook the heading row and the texts are strings equal to the
+// table's texts, converted from Windows-1251 to Unicode; the data cells of the
+// numeric, date and time columns become numbers, dates and times that show the same
+// texts, where their texts are such values (output/cell_types.h).
 //
 // With ExportOptions::statisticsSheet a last sheet "Статистика" / "Statistics" holds
 // the series statistics (output/stats_sheet.h); without it the workbook is the
@@ -19,6 +21,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,9 +30,12 @@
 
 namespace rz47 {
 
-enum class WorkbookFormat { Xlsx, Xls };
+enum class WorkbookFormat { Xlsx, Xls, Csv };
 
-// ".xls" at the end of the name, in any case, picks BIFF8; everything else xlsx.
+// The format the name's extension (in any case) asks for, or nothing when it is
+// none of ".xlsx", ".xls" and ".csv".
+std::optional<WorkbookFormat> WorkbookFormatOfExtension(const std::filesystem::path& file);
+// As above, with xlsx for any other name (the save dialog's "All Files" type).
 WorkbookFormat WorkbookFormatFor(const std::filesystem::path& file);
 
 // Called now and then with the work done so far (0..1000); return false to cancel.
@@ -46,6 +52,9 @@ struct ExportOptions {
   bool statisticsSheet = false;  // add the statistics sheet after the table's sheets
   int lang = 0;                  // language of the statistics sheet's name and headings
   FormatSettings formats = CurrentFormatSettings();  // how the thickness cells read
+  // CSV only: the field separator; nothing takes the one the locale's spreadsheet
+  // programs expect (CsvSeparatorFor). CSV has no statistics sheet.
+  std::optional<char> csvSeparator;
 };
 
 ExportResult ExportWorkbook(const GridData& grid, std::string_view sheetPrefixCp1251,

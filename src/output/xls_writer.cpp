@@ -4,14 +4,14 @@
 //   globals: BOF, CODEPAGE, WINDOW1, FONT x4, XF x17, STYLE, BOUNDSHEET per sheet,
 //            SST (+ CONTINUE), EXTSST, EOF
 //   per sheet: BOF, DEFCOLWIDTH, COLINFO per block column, DIMENSIONS,
-//            LABELSST per non-empty cell (row by row), WINDOW2, EOF
+//            LABELSST or NUMBER per non-empty cell (row by row), WINDOW2, EOF
 //   the statistics sheet when asked for, last: its cells are LABELSST and NUMBER
 //
 // Two passes over the table: the first fits the widths and collects the shared
 // strings (whose table sits in the globals, in front of every sheet, and fixes the
-// sheets' offsets) and notes each cell's string index; the second streams the cells
-// straight into the container. Held in memory: the distinct texts' index and one
-// 4-byte index per cell.
+// sheets' offsets) and notes each text cell's string index; the second types the
+// cells again and streams them straight into the container. Held in memory: the
+// distinct texts' index and one 4-byte index per text cell.
 #include <algorithm>
 #include <new>
 #include <stdexcept>
@@ -30,8 +30,11 @@ using namespace biff8;
 struct SheetParts {
   std::string head;  // BOF to DIMENSIONS
   std::string tail;  // WINDOW2, EOF
-  std::uint64_t cellCount = 0;
-  std::uint64_t Size() const { return head.size() + cellCount * kLabelSstSize + tail.size(); }
+  std::uint64_t textCount = 0;
+  std::uint64_t numberCount = 0;
+  std::uint64_t Size() const {
+    return head.size() + textCount * kLabelSstSize + numberCount * kNumberSize + tail.size();
+  }
 };
 
 // Used rows and columns of a sheet, relative to the sheet.
@@ -48,8 +51,13 @@ struct UsedRange {
 // The writer sees only the temporary file; the caller names the user's file.
 ExportResult Failure(const std::string& what) { return {ExportStatus::Failed, what}; }
 
+// The heading row stays text; data cells as the typer reads them.
+TypedCell TypeCell(const CellTyper& typer, int row, int column, std::string_view text) {
+  return row == 0 ? TypedCell{} : typer.TableCell(column, text);
+}
+
 ExportResult Write(const GridData& grid, const std::vector<SheetPlan>& sheets, const std::filesystem::path& file,
-                   ProgressTicker& ticker, const StatsSheet* stats) {
+                   ProgressTicker& ticker, const CellTyper& typer, const StatsSheet* stats) {
   const int blockCols = grid.ColCount() + 1;
   if (blockCols > kMaxCols) return Failure("too many columns for an .xls workbook");
 
@@ -66,9 +74,13 @@ ExportResult Write(const GridData& grid, const std::vector<SheetPlan>& sheets, c
       for (int c = 0; c < grid.ColCount(); ++c) {
         std::string_view cell = grid.Cell(c, sheet.firstRow + i);
         if (cell.empty()) continue;
-        cellStrings.push_back(strings.Add(cell));
         used.Add(i, c);
-        ++parts[s].cellCount;
+        if (TypeCell(typer, sheet.firstRow + i, c, cell).isText) {
+          cellStrings.push_back(strings.Add(cell));
+          ++parts[s].textCount;
+        } else {
+          ++parts[s].numberCount;
+        }
       }
       if (!ticker.Step()) return {ExportStatus::Cancelled, {}};
     }
@@ -92,7 +104,7 @@ ExportResult Write(const GridData& grid, const std::vector<SheetPlan>& sheets, c
   // Globals, with the sheets' offsets known from their sizes.
   std::string globalsHead;
   PutBof(globalsHead, SubstreamKind::Globals);
-  PutGlobalsHead(globalsHead);
+  PutGlobalsHead(globalsHead, typer.NumberFormats());
   std::uint64_t sheetListSize = 0;
   for (const SheetPlan& sheet : sheets) {
     std::string probe;
@@ -138,7 +150,13 @@ ExportResult Write(const GridData& grid, const std::vector<SheetPlan>& sheets, c
     for (int i = 0; i < sheet.rowCount; ++i) {
       for (int c = 0; c < grid.ColCount(); ++c) {
         std::string_view cell = grid.Cell(c, sheet.firstRow + i);
-        if (!cell.empty()) PutLabelSst(chunk, i, c, kCentredCellXf, *nextString++);
+        if (cell.empty()) continue;
+        const TypedCell typed = TypeCell(typer, sheet.firstRow + i, c, cell);
+        if (typed.isText) {
+          PutLabelSst(chunk, i, c, kCentredCellXf, *nextString++);
+        } else {
+          PutNumber(chunk, i, c, static_cast<std::uint16_t>(kCentredCellXf + typed.format), typed.value);
+        }
       }
       if (chunk.size() >= (1 << 16)) {
         container.Write(chunk);
@@ -159,9 +177,10 @@ ExportResult Write(const GridData& grid, const std::vector<SheetPlan>& sheets, c
 }  // namespace
 
 ExportResult WriteXlsWorkbook(const GridData& grid, const std::vector<SheetPlan>& sheets,
-                              const std::filesystem::path& file, ProgressTicker& ticker, const StatsSheet* stats) {
+                              const std::filesystem::path& file, ProgressTicker& ticker, const CellTyper& typer,
+                              const StatsSheet* stats) {
   try {
-    return Write(grid, sheets, file, ticker, stats);
+    return Write(grid, sheets, file, ticker, typer, stats);
   } catch (const std::length_error& e) {
     return Failure(e.what());
   } catch (const std::bad_alloc&) {

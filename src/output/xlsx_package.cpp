@@ -98,18 +98,47 @@ std::string XlsxWorkbookRelationships(std::size_t sheetCount) {
   return xml + "</Relationships>";
 }
 
-std::string XlsxStyles() {
+std::string XlsxStyles(const std::vector<NumberFormat>& numberFormats) {
+  // Our own formats get the ids from 164 on, past those a spreadsheet knows.
+  constexpr int kFirstCustomId = 164;
+  std::vector<int> ids;
+  std::string custom;
+  int customCount = 0;
+  for (const NumberFormat& format : numberFormats) {
+    if (format.builtinId >= 0) {
+      ids.push_back(format.builtinId);
+      continue;
+    }
+    ids.push_back(kFirstCustomId + customCount++);
+    custom += "<numFmt numFmtId=\"" + std::to_string(ids.back()) + "\" formatCode=\"";
+    for (char c : format.code) {
+      switch (c) {
+        case '&': custom += "&amp;"; break;
+        case '<': custom += "&lt;"; break;
+        case '>': custom += "&gt;"; break;
+        case '"': custom += "&quot;"; break;
+        default: custom.push_back(c);
+      }
+    }
+    custom += "\"/>";
+  }
   // A spreadsheet expects the first two fills to be "none" and "gray125".
   std::string xml(kXmlDeclaration);
-  xml += "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-         "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
+  xml += "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  if (customCount > 0) xml += "<numFmts count=\"" + std::to_string(customCount) + "\">" + custom + "</numFmts>";
+  xml += "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
          "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
          "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
          "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
          "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-         "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
-         "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyAlignment=\"1\">"
-         "<alignment horizontal=\"center\"/></xf></cellXfs>"
+         "<cellXfs count=\"" + std::to_string(ids.size() + 1) + "\">"
+         "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+  for (int id : ids) {
+    xml += "<xf numFmtId=\"" + std::to_string(id) + "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"" +
+           (id != 0 ? " applyNumberFormat=\"1\"" : "") +
+           " applyAlignment=\"1\"><alignment horizontal=\"center\"/></xf>";
+  }
+  xml += "</cellXfs>"
          "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
          "</styleSheet>";
   return xml;

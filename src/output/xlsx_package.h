@@ -2,14 +2,18 @@
 // relationships, the workbook with its sheet names, the styles and the document
 // properties. Worksheet k (from 1) is the part "xl/worksheets/sheetk.xml".
 //
-// The styles hold two cell formats: 0 the default, 1 centred, which every cell
-// the export writes uses. No theme part: the font is named directly.
+// The styles hold the default cell format 0, then one centred cell format per
+// number format of the export's cells (see output/cell_types.h): cell format 1 + k
+// shows number format k, and 1 (General) carries the texts. No theme part: the font
+// is named directly.
 // Pure functions; any thread.
 #pragma once
 
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include "output/cell_types.h"
 
 namespace rz47 {
 
@@ -20,7 +24,7 @@ std::string XlsxPackageRelationships();
 // `sheetNames` in UTF-8, in tab order.
 std::string XlsxWorkbook(const std::vector<std::string>& sheetNames);
 std::string XlsxWorkbookRelationships(std::size_t sheetCount);
-std::string XlsxStyles();
+std::string XlsxStyles(const std::vector<NumberFormat>& numberFormats);
 std::string XlsxCoreProperties(std::time_t created);
 std::string XlsxAppProperties();
 

@@ -161,9 +161,11 @@ bool XlsxSheetXml::TextCell(int column, std::string_view cp1251) {
   return true;
 }
 
-void XlsxSheetXml::NumberCell(int column, double value) {
+void XlsxSheetXml::NumberCell(int column, double value, int style) {
   CellStart(column);
-  buffer_.append("\" s=\"1\"><v>");
+  buffer_.append("\" s=\"");
+  AppendInt(style, buffer_);
+  buffer_.append("\"><v>");
   AppendNumber(value, buffer_);
   buffer_.append("</v></c>");
 }

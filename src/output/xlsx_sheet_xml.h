@@ -3,7 +3,8 @@
 // with its cells left to right, then the footer. Texts go in as Windows-1251 and
 // are stored inline, converted to UTF-8 and escaped in one pass; numbers are
 // stored in the shortest form that reads back to the same double, with a point
-// whatever the locale. Every cell carries style 1 (centred, see xlsx_package.h).
+// whatever the locale. Every text cell carries style 1 (centred, see xlsx_package.h);
+// a number cell the centred style of its number format.
 // One thread.
 #pragma once
 
@@ -48,7 +49,8 @@ class XlsxSheetXml {
   void BeginRow(int row);
   // False, writing nothing, for a text longer than a cell holds.
   [[nodiscard]] bool TextCell(int column, std::string_view cp1251);
-  void NumberCell(int column, double value);
+  // `style` from 1: 1 + the index of the cell's number format (see xlsx_package.h).
+  void NumberCell(int column, double value, int style = 1);
   void EndRow();
   // Writes the footer; false when the zip failed anywhere on the way.
   bool Finish();

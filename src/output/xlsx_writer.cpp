@@ -34,20 +34,20 @@ void FindUsedRange(const GridData& grid, const SheetPlan& sheet, XlsxSheetHeader
   }
 }
 
-bool AddFixedParts(ZipWriter& zip, const std::vector<std::string>& sheetNames) {
+bool AddFixedParts(ZipWriter& zip, const std::vector<std::string>& sheetNames, const CellTyper& typer) {
   return zip.AddEntry("[Content_Types].xml", XlsxContentTypes(sheetNames.size())) &&
          zip.AddEntry("_rels/.rels", XlsxPackageRelationships()) &&
          zip.AddEntry("docProps/app.xml", XlsxAppProperties()) &&
          zip.AddEntry("docProps/core.xml", XlsxCoreProperties(std::time(nullptr))) &&
          zip.AddEntry("xl/workbook.xml", XlsxWorkbook(sheetNames)) &&
          zip.AddEntry("xl/_rels/workbook.xml.rels", XlsxWorkbookRelationships(sheetNames.size())) &&
-         zip.AddEntry("xl/styles.xml", XlsxStyles());
+         zip.AddEntry("xl/styles.xml", XlsxStyles(typer.NumberFormats()));
 }
 
 }  // namespace
 
 ExportResult WriteXlsxWorkbook(const GridData& grid, const std::vector<SheetPlan>& sheets,
-                               const std::filesystem::path& file, ProgressTicker& ticker,
+                               const std::filesystem::path& file, ProgressTicker& ticker, const CellTyper& typer,
                                const StatsSheet* stats) {
   std::vector<std::string> names;
   for (const SheetPlan& sheet : sheets) names.push_back(Cp1251ToUtf8(sheet.name));
@@ -57,7 +57,7 @@ ExportResult WriteXlsxWorkbook(const GridData& grid, const std::vector<SheetPlan
   }
 
   ZipWriter zip(file, kDeflateLevel);
-  if (!AddFixedParts(zip, names)) return Failure(zip.Error());
+  if (!AddFixedParts(zip, names, typer)) return Failure(zip.Error());
 
   const int blockCols = grid.ColCount() + 1;
   for (std::size_t k = 0; k < sheets.size(); ++k) {
@@ -81,7 +81,12 @@ ExportResult WriteXlsxWorkbook(const GridData& grid, const std::vector<SheetPlan
         if (cell.empty()) continue;  // an empty text is an empty cell
         if (!rowOpen) xml.BeginRow(i);
         rowOpen = true;
-        if (!xml.TextCell(c, cell)) return Failure(kCellTooLong);
+        const TypedCell typed = row == 0 ? TypedCell{} : typer.TableCell(c, cell);
+        if (!typed.isText) {
+          xml.NumberCell(c, typed.value, 1 + typed.format);
+        } else if (!xml.TextCell(c, cell)) {
+          return Failure(kCellTooLong);
+        }
       }
       if (rowOpen) xml.EndRow();
       if (!ticker.Step()) return {ExportStatus::Cancelled, {}};

@@ -70,7 +70,10 @@ class StartupLocaleTest : public QObject {
     QVERIFY(anyFraction);  // column widths and margins are fractions
     const auto sheets = rz47::testing::ReadWorkbookCells(path.toStdString());
     QCOMPARE(sheets.size(), std::size_t{1});
-    QCOMPARE(sheets[0].cells[8 * 3 + 6].value, std::string("1,25"));  // the cell's own text, untouched
+    // The thickness "1,25" becomes the number 1.25, shown "0.00" by the spreadsheet.
+    QCOMPARE(sheets[0].cells[8 * 3 + 6].type, std::string("n"));
+    QCOMPARE(sheets[0].cells[8 * 3 + 6].value, std::string("1.25"));
+    QCOMPARE(sheets[0].cells[8 * 3 + 6].format, std::string("0.00"));
   }
 
   void qtDialogsFollowTheLanguageMenu() {

@@ -2,10 +2,13 @@
 """Reads a workbook with an independent reader (openpyxl for .xlsx, xlrd for .xls)
 and prints what the tests compare, one fact a line, tab-separated, UTF-8:
 
-  cells PATH         sheet NAME ROWS COLS, then cell ROW COL TYPE CENTRED VALUE
+  cells PATH         sheet NAME ROWS COLS, then cell ROW COL TYPE CENTRED VALUE FORMAT
                      for every non-empty cell (ROW and COL from 0; TYPE "s" for a
-                     string; VALUE with \\ \t \n \r escaped; .xlsx text
-                     with its _xHHHH_ escapes decoded as a spreadsheet does)
+                     string, "n" for a number, "d" for a date or time; VALUE with
+                     \\ \t \n \r escaped, .xlsx text with its _xHHHH_ escapes
+                     decoded as a spreadsheet does, a number in its shortest
+                     form, a date "YYYY-MM-DD", a time "HH:MM:SS", both "YYYY-MM-DD
+                     HH:MM:SS"; FORMAT the cell's number format code)
   columns PATH       sheet NAME, then col INDEX WIDTH CENTRED for the given columns
                      (WIDTH in character units; COUNT columns from argument 3)
   summary PATH       sheet NAME ROWS COLS only
@@ -31,6 +34,24 @@ def out(*fields):
     sys.stdout.write("\t".join(str(f) for f in fields) + "\n")
 
 
+def number_text(value):
+    if value == int(value) and abs(value) < 1e15:
+        return "%d" % int(value)
+    return repr(float(value))
+
+
+def serial_text(serial):
+    # Days from 30 December 1899 and the fraction of a day, to the nearest second.
+    import datetime
+    seconds = round(serial * 86400)
+    days, seconds = divmod(seconds, 86400)
+    clock = "%02d:%02d:%02d" % (seconds // 3600, seconds // 60 % 60, seconds % 60)
+    if days == 0:
+        return clock
+    date = (datetime.date(1899, 12, 30) + datetime.timedelta(days=days)).isoformat()
+    return date if seconds == 0 else date + " " + clock
+
+
 def is_xls(path):
     with open(path, "rb") as f:
         return f.read(8) == bytes.fromhex("D0CF11E0A1B11AE1")
@@ -48,9 +69,17 @@ def xls_cells(path, with_cells):
             for c, cell in enumerate(sheet.row(r)):
                 if cell.ctype == xlrd.XL_CELL_EMPTY:
                     continue
-                kind = "s" if cell.ctype == xlrd.XL_CELL_TEXT else "t%d" % cell.ctype
-                centred = int(book.xf_list[cell.xf_index].alignment.hor_align == 2)
-                out("cell", r, c, kind, centred, esc(str(cell.value)))
+                xf = book.xf_list[cell.xf_index]
+                centred = int(xf.alignment.hor_align == 2)
+                code = book.format_map[xf.format_key].format_str
+                if cell.ctype == xlrd.XL_CELL_TEXT:
+                    out("cell", r, c, "s", centred, esc(cell.value), code)
+                elif cell.ctype == xlrd.XL_CELL_NUMBER:
+                    out("cell", r, c, "n", centred, number_text(cell.value), code)
+                elif cell.ctype == xlrd.XL_CELL_DATE:
+                    out("cell", r, c, "d", centred, serial_text(cell.value), code)
+                else:
+                    out("cell", r, c, "t%d" % cell.ctype, centred, esc(str(cell.value)), code)
 
 
 def xlsx_text(value):
@@ -61,7 +90,9 @@ def xlsx_text(value):
 
 
 def xlsx_cells(path, with_cells):
+    import datetime
     import openpyxl
+    from openpyxl.utils.datetime import to_excel
     book = openpyxl.load_workbook(path, read_only=True)
     for sheet in book.worksheets:
         out("sheet", sheet.title, sheet.max_row or 0, sheet.max_column or 0)
@@ -71,9 +102,17 @@ def xlsx_cells(path, with_cells):
             for c, cell in enumerate(row):
                 if cell.value is None:
                     continue
-                kind = "s" if cell.data_type in ("s", "inlineStr") and isinstance(cell.value, str) else "t" + cell.data_type
                 centred = int(cell.alignment is not None and cell.alignment.horizontal == "center")
-                out("cell", r, c, kind, centred, esc(str(xlsx_text(cell.value))))
+                code = cell.number_format
+                value = cell.value
+                if isinstance(value, str) and cell.data_type in ("s", "inlineStr"):
+                    out("cell", r, c, "s", centred, esc(xlsx_text(value)), code)
+                elif isinstance(value, (datetime.datetime, datetime.date, datetime.time)):
+                    out("cell", r, c, "d", centred, serial_text(to_excel(value)), code)
+                elif isinstance(value, (int, float)) and not isinstance(value, bool):
+                    out("cell", r, c, "n", centred, number_text(value), code)
+                else:
+                    out("cell", r, c, "t" + cell.data_type, centred, esc(str(value)), code)
 
 
 def columns(path, count):

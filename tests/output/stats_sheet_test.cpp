@@ -1,6 +1,7 @@
 // The workbook's statistics sheet, read back by independent readers: its place and
 // name, the headings and texts as strings, the figures as numbers equal to the
-// statistics the program computes, undefined figures as empty cells; the table's
+// statistics the program computes, series and speeds as numbers, the first and last
+// measurement as dates with times, undefined figures as empty cells; the table's
 // sheets unchanged by it.
 #include <gtest/gtest.h>
 
@@ -102,6 +103,7 @@ TEST_P(StatsSheetTest, FollowsTheTableWithNumbersAsNumbers) {
   ASSERT_EQ(sheets[0].cells.size(), plain[0].cells.size());
   for (std::size_t i = 0; i < plain[0].cells.size(); ++i) {
     EXPECT_EQ(sheets[0].cells[i].value, plain[0].cells[i].value) << "table sheet cell " << i;
+    EXPECT_EQ(sheets[0].cells[i].format, plain[0].cells[i].format) << "table sheet cell " << i;
   }
 
   const ReadSheet& sheet = sheets[1];
@@ -137,6 +139,23 @@ TEST_P(StatsSheetTest, FollowsTheTableWithNumbersAsNumbers) {
         ++expectedCells;
       } else if (texts[col].empty()) {
         EXPECT_EQ(cell, cells.end()) << where << " should be empty";
+      } else if ((col == static_cast<int>(StatsColumn::Series) || col == static_cast<int>(StatsColumn::Speed)) &&
+                 texts[col].find_first_not_of("0123456789") == std::string::npos) {
+        // Whole numbers as the table shows them ("Итого" stays a text).
+        ASSERT_NE(cell, cells.end()) << where;
+        EXPECT_EQ(cell->second.type, "n") << where;
+        EXPECT_EQ(cell->second.value, texts[col]) << where;
+        EXPECT_EQ(cell->second.format, "0") << where;
+        ++expectedCells;
+      } else if (col == static_cast<int>(StatsColumn::First) || col == static_cast<int>(StatsColumn::Last)) {
+        // "dd.MM.yyyy hh:mm:ss" as a date with its time, shown as the window shows it.
+        ASSERT_NE(cell, cells.end()) << where;
+        const std::string& t = texts[col];
+        EXPECT_EQ(cell->second.type, "d") << where;
+        EXPECT_EQ(cell->second.value, t.substr(6, 4) + "-" + t.substr(3, 2) + "-" + t.substr(0, 2) + " " + t.substr(11))
+            << where;
+        EXPECT_EQ(cell->second.format, "dd\\.mm\\.yyyy\\ hh\\:mm\\:ss") << where;
+        ++expectedCells;
       } else {
         ASSERT_NE(cell, cells.end()) << where;
         EXPECT_EQ(cell->second.type, "s") << where;

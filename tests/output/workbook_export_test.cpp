@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <clocale>
 #include <fstream>
+#include <set>
+#include <utility>
 
 #include "output/workbook_export.h"
 #include "platform/c_numeric_locale.h"
@@ -27,14 +29,46 @@ std::string Slurp(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The cells a sheet must hold: every non-empty table cell of its rows, as UTF-8
-// strings, centred, at (row on the sheet, column).
-std::vector<ReadCell> ExpectedCells(const GridData& grid, int firstRow, int rowCount) {
+// What a spreadsheet must hold for a data cell of MakeMeasurementGrid's table: the
+// numbers, dates and times it would make of the texts typed in by hand, each in a
+// number format that shows the same text; the material a string.
+ReadCell ExpectedSampleCell(int sheetRow, int col, std::string_view text) {
+  const std::string s(text);
+  switch (col) {
+    case 0: case 3: case 4: case 7:  // №, series, number, speed of sound: "123"
+      return {sheetRow, col, "n", true, s, "0"};
+    case 1:  // "hh:mm:ss"
+      return {sheetRow, col, "d", true, s, "hh:mm:ss"};
+    case 2:  // "dd.MM.yyyy"
+      return {sheetRow, col, "d", true, s.substr(6, 4) + "-" + s.substr(3, 2) + "-" + s.substr(0, 2),
+              "dd\\.mm\\.yyyy"};
+    case 6: {  // "12,34": the number in its shortest form
+      std::string value = s.substr(0, s.find(',')) + "." + s.substr(s.find(',') + 1);
+      while (value.back() == '0') value.pop_back();
+      if (value.back() == '.') value.pop_back();
+      return {sheetRow, col, "n", true, value, "0.00"};
+    }
+    default:
+      return {sheetRow, col, "s", true, Cp1251ToUtf8(text), "General"};
+  }
+}
+
+// The cells a sheet must hold: every non-empty table cell of its rows, centred, at
+// (row on the sheet, column); the heading row and the cells in `texts` (changed
+// from the sample) as UTF-8 strings, the sample's data as ExpectedSampleCell says.
+std::vector<ReadCell> ExpectedCells(const GridData& grid, int firstRow, int rowCount,
+                                    const std::set<std::pair<int, int>>& texts = {}) {
   std::vector<ReadCell> cells;
   for (int i = 0; i < rowCount; ++i) {
+    const int row = firstRow + i;
     for (int c = 0; c < grid.ColCount(); ++c) {
-      std::string_view text = grid.Cell(c, firstRow + i);
-      if (!text.empty()) cells.push_back({i, c, "s", true, Cp1251ToUtf8(text)});
+      std::string_view text = grid.Cell(c, row);
+      if (text.empty()) continue;
+      if (row == 0 || c >= kStandardColCount || texts.contains({c, row})) {
+        cells.push_back({i, c, "s", true, Cp1251ToUtf8(text), "General"});
+      } else {
+        cells.push_back(ExpectedSampleCell(i, c, text));
+      }
     }
   }
   return cells;
@@ -51,10 +85,12 @@ void ExpectSameCells(const std::vector<ReadCell>& expected, const std::vector<Re
   for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
     const ReadCell& e = expected[i];
     const ReadCell& a = actual[i];
-    if (e.row != a.row || e.col != a.col || e.type != a.type || e.centred != a.centred || e.value != a.value) {
-      ADD_FAILURE() << sheet << ": cell " << i << " expected (" << e.row << "," << e.col << ") s centred '"
-                    << e.value << "', read (" << a.row << "," << a.col << ") " << a.type
-                    << (a.centred ? " centred" : " not centred") << " '" << a.value << "'";
+    if (e.row != a.row || e.col != a.col || e.type != a.type || e.centred != a.centred || e.value != a.value ||
+        (e.type != "s" && e.format != a.format)) {
+      ADD_FAILURE() << sheet << ": cell " << i << " expected (" << e.row << "," << e.col << ") " << e.type
+                    << " centred '" << e.value << "' [" << e.format << "], read (" << a.row << "," << a.col << ") "
+                    << a.type << (a.centred ? " centred" : " not centred") << " '" << a.value << "' [" << a.format
+                    << "]";
       return;
     }
   }
@@ -83,13 +119,18 @@ struct LanguageCase {
 
 class WorkbookContentTest : public ::testing::TestWithParam<std::tuple<WorkbookFormat, LanguageCase>> {};
 
-TEST_P(WorkbookContentTest, EveryCellIsItsTextAsAString) {
+TEST_P(WorkbookContentTest, ValuesAreTypedAndEveryOtherCellIsItsTextAsAString) {
   const auto [format, language] = GetParam();
   GridData grid = MakeMeasurementGrid(20, language.lang);
   // Texts a converter or a trimming writer would get wrong.
   grid.SetCell(5, 2, Cp("  Бетон "));                 // blanks at both ends stay
-  grid.SetCell(6, 3, "0,50");                          // a number stays a text
+  grid.SetCell(6, 3, "0,50");                          // a thickness below 1
   grid.SetCell(7, 4, "007");                           // leading zeros stay
+  grid.SetCell(6, 5, "NAN");                           // a thickness that is no value
+  grid.SetCell(6, 6, "INF");
+  grid.SetCell(6, 7, "293,1");                         // a number "0.00" would not show so
+  grid.SetCell(1, 8, "9:05:00");                       // a time "hh:mm:ss" would not show so
+  grid.SetCell(2, 9, "31.02.2015");                    // no such day
   grid.SetCell(5, 5, Cp("Ёлка ё № «x» €"));          // letters outside the basic range
   grid.SetCell(5, 6, "<a & b=\"c\">");                 // markup characters
   grid.SetCell(3, 7, "");                              // an empty cell stays empty
@@ -113,7 +154,8 @@ TEST_P(WorkbookContentTest, EveryCellIsItsTextAsAString) {
   const std::vector<ReadSheet> sheets = ReadWorkbookCells(file);
   ASSERT_EQ(sheets.size(), 1u);
   EXPECT_EQ(sheets[0].name, language.sheetName);
-  ExpectSameCells(ExpectedCells(grid, 0, grid.RowCount()), sheets[0].cells, sheets[0].name);
+  const std::set<std::pair<int, int>> texts{{6, 5}, {6, 6}, {6, 7}, {1, 8}, {2, 9}, {7, 4}};
+  ExpectSameCells(ExpectedCells(grid, 0, grid.RowCount(), texts), sheets[0].cells, sheets[0].name);
   // Row 1 of the sheet is the heading row of the language.
   ASSERT_GE(sheets[0].cells.size(), 8u);
   EXPECT_EQ(sheets[0].cells[1].value, Cp1251ToUtf8(Text(kColumns[1].heading, language.lang)));

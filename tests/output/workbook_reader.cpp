@@ -75,9 +75,9 @@ std::vector<ReadSheet> ParseSheets(const std::string& output) {
     std::vector<std::string> f = SplitTabs(line);
     if (f[0] == "sheet" && f.size() == 4) {
       sheets.push_back({f[1], std::stoi(f[2]), std::stoi(f[3]), {}});
-    } else if (f[0] == "cell" && f.size() >= 6 && !sheets.empty()) {
-      // A value may itself hold no tabs (they are escaped), so f has 6 fields.
-      sheets.back().cells.push_back({std::stoi(f[1]), std::stoi(f[2]), f[3], f[4] == "1", Unescape(f[5])});
+    } else if (f[0] == "cell" && f.size() == 7 && !sheets.empty()) {
+      // A value may itself hold no tabs (they are escaped), so f has 7 fields.
+      sheets.back().cells.push_back({std::stoi(f[1]), std::stoi(f[2]), f[3], f[4] == "1", Unescape(f[5]), f[6]});
     } else {
       ADD_FAILURE() << "unexpected reader line: " << line;
     }

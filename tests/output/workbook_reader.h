@@ -12,9 +12,10 @@ namespace rz47::testing {
 struct ReadCell {
   int row = 0;
   int col = 0;
-  std::string type;  // "s" for a string
+  std::string type;  // "s" a string, "n" a number, "d" a date or time
   bool centred = false;
-  std::string value;  // UTF-8
+  std::string value;  // UTF-8; a number shortest, a date "YYYY-MM-DD", a time "HH:MM:SS"
+  std::string format;  // the number format code ("General", "0.00", "dd\\.mm\\.yyyy")
 };
 
 struct ReadSheet {
