@@ -199,6 +199,7 @@ void MainWindow::PrintClick() {
   try {
     const int lang = language_.Index();
     ReportPages report(grid_, Text(texts::kArchiveTitle, lang), lang, CurrentLocalMoment());
+    report.SetDocumentName(ToQString(PrintedDocumentName(document_, lang)));
     ShowReportPreview(report, this);
   } catch (...) {
     // A report that cannot be made or shown is dropped without a message.

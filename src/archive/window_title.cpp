@@ -12,4 +12,8 @@ std::string ComposeWindowTitle(const DocumentState& state, int lang) {
   return title;
 }
 
+std::string PrintedDocumentName(const DocumentState& state, int lang) {
+  return state.named ? state.archiveName : Text(archive_texts::kProductName, lang);
+}
+
 }  // namespace rz47

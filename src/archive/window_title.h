@@ -1,6 +1,6 @@
 // The main window's document state (archive folder and name, named and modified
 // flags) and the window title rule: product name, then " - " and the archive name if
-// named, then "*" if modified. UI thread only.
+// named, then "*" if modified; and the name a printout takes after it. UI thread only.
 #pragma once
 
 #include <string>
@@ -17,5 +17,9 @@ struct DocumentState {
 
 // Windows-1251 title in language `lang`.
 std::string ComposeWindowTitle(const DocumentState& state, int lang);
+
+// The name a printout of the table goes by (print job, PDF title), Windows-1251:
+// the archive's name as the title shows it, or the product name while it has none.
+std::string PrintedDocumentName(const DocumentState& state, int lang);
 
 }  // namespace rz47

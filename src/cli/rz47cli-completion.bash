@@ -49,8 +49,9 @@ _rz47cli() {
       esac
       [[ $cur == -* ]] && COMPREPLY=($(compgen -W "-o" -- "$cur")) || _filedir rz4 ;;
     export)
-      if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--stats" -- "$cur"))
-      elif [[ $prev == export ]]; then _filedir rz4; else _filedir '@(xlsx|xls)'; fi ;;
+      if [[ $prev == --separator ]]; then COMPREPLY=($(compgen -W "semicolon comma tab" -- "$cur"))
+      elif [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--stats --separator" -- "$cur"))
+      elif [[ $prev == export ]]; then _filedir rz4; else _filedir '@(xlsx|xls|csv)'; fi ;;
     report)
       [[ $prev == -o ]] && { _filedir pdf; return; }
       [[ $cur == -* ]] && COMPREPLY=($(compgen -W "-o --stats" -- "$cur")) || _filedir rz4 ;;

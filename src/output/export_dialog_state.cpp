@@ -2,7 +2,13 @@
 
 namespace rz47 {
 
-const char* ExtensionForType(int type) { return type == 2 ? ".xlsx" : ".xls"; }
+const char* ExtensionForType(int type) {
+  switch (type) {
+    case 2: return ".xlsx";
+    case 3: return ".csv";
+    default: return ".xls";
+  }
+}
 
 std::optional<std::string> NameAfterTypeChange(const std::string& shownPath, int type) {
   const std::string extension = ExtensionForType(type);

@@ -1,6 +1,8 @@
 // What the spreadsheet save dialog remembers between exports, and its file-type
-// rule. The dialog offers three types, numbered from 1 as the filter lists them:
-// 1 "Exel 2003" (*.xls), 2 "Exel 2007" (*.xlsx), 3 "All Files" (*.*).
+// rule. The dialog offers four types, numbered from 1 as the filter lists them:
+// 1 "Exel 2003" (*.xls), 2 "Exel 2007" (*.xlsx), 3 "CSV (UTF-8)" (*.csv),
+// 4 "All Files" (*.*). The file written follows the confirmed name's extension
+// (WorkbookFormatFor), so under "All Files" any other name still gets a workbook.
 //
 // Remembered: the file name offered when the dialog opens ("Arhive.xlsx" at
 // first; afterwards the name last confirmed, or the name the type-change rule
@@ -14,10 +16,12 @@
 
 namespace rz47 {
 
-inline constexpr const char* kExportFilter = "Exel 2003|*.xls|Exel 2007|*.xlsx|All Files|*.*";
-inline constexpr int kExportTypeCount = 3;
+inline constexpr const char* kExportFilter =
+    "Exel 2003|*.xls|Exel 2007|*.xlsx|CSV (UTF-8)|*.csv|All Files|*.*";
+inline constexpr int kExportTypeCount = 4;
 
-// The extension a type stands for: 1 ".xls", 2 ".xlsx", anything else ".xls".
+// The extension a type stands for: 1 ".xls", 2 ".xlsx", 3 ".csv", anything else
+// (4, "All Files") ".xls".
 const char* ExtensionForType(int type);
 
 // The type-change rule: the name to store after the user picked `type` while the

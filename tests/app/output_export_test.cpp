@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,7 +43,7 @@ bool StepsTaken(const ModalDriver& driver) {
   return taken && driver.unexpected.isEmpty();
 }
 
-// Picks type `type` (1..3) in the dialog's type list as a user would.
+// Picks type `type` (1..4) in the dialog's type list as a user would.
 void PickType(QFileDialog* dialog, int type) {
   auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
   QVERIFY(combo != nullptr);
@@ -127,7 +128,8 @@ class OutputExportTest : public QObject {
     form.ExportClick();
     QVERIFY(StepsTaken(driver));
     QCOMPARE(title, QStringLiteral("Экспорт в Exel"));
-    QCOMPARE(filters, (QStringList{"Exel 2003 (*.xls)", "Exel 2007 (*.xlsx)", "All Files (*.*)"}));
+    QCOMPARE(filters,
+             (QStringList{"Exel 2003 (*.xls)", "Exel 2007 (*.xlsx)", "CSV (UTF-8) (*.csv)", "All Files (*.*)"}));
     QCOMPARE(filter, filters[0]);
     QCOMPARE(selected.size(), 1);
     QVERIFY(selected[0].endsWith(QStringLiteral("/Arhive.xlsx")));
@@ -180,15 +182,21 @@ class OutputExportTest : public QObject {
     QTest::addColumn<QByteArray>("magic");
     const QByteArray xls("\xD0\xCF\x11\xE0");
     const QByteArray xlsx("PK\x03\x04");
+    const QByteArray csv("\xEF\xBB\xBF\xE2");  // the byte-order mark, then "№"
     QTest::newRow("xls") << "a.xls" << 1 << 10 << "a.xls" << xls;
     QTest::newRow("xlsx") << "a.xlsx" << 2 << 10 << "a.xlsx" << xlsx;
-    // A name without an extension gets the selected type's; "All Files" adds none.
+    QTest::newRow("csv") << "a.csv" << 3 << 10 << "a.csv" << csv;
+    // A name without an extension gets the selected type's; "All Files" adds none
+    // and writes a workbook unless the name says CSV.
     QTest::newRow("bare under 2003") << "plain" << 1 << 10 << "plain.xls" << xls;
     QTest::newRow("bare under 2007") << "plain" << 2 << 10 << "plain.xlsx" << xlsx;
-    QTest::newRow("bare under all files") << "plain" << 3 << 10 << "plain" << xlsx;
+    QTest::newRow("bare under csv") << "plain" << 3 << 10 << "plain.csv" << csv;
+    QTest::newRow("bare under all files") << "plain" << 4 << 10 << "plain" << xlsx;
+    QTest::newRow("csv under all files") << "b.CSV" << 4 << 10 << "b.CSV" << csv;
     // Past the quiet limit the export runs on a worker behind a progress window.
     QTest::newRow("large xlsx") << "big.xlsx" << 2 << MainWindow::kQuietExportRows + 1 << "big.xlsx" << xlsx;
     QTest::newRow("large xls") << "big.xls" << 1 << MainWindow::kQuietExportRows + 1 << "big.xls" << xls;
+    QTest::newRow("large csv") << "big.csv" << 3 << MainWindow::kQuietExportRows + 1 << "big.csv" << csv;
   }
   void exportWritesTheWorkbookAndForgetsTheName() {
     QFETCH(QString, typed);
@@ -309,7 +317,8 @@ class OutputExportTest : public QObject {
     QTest::addColumn<QString>("stored");
     QTest::newRow("xls to 2007") << "Arhive.xls" << 2 << "Arhive.xls.xlsx";
     QTest::newRow("xlsx to 2003") << "Arhive.xlsx" << 1 << "";
-    QTest::newRow("xls to all files") << "Arhive.xls" << 3 << "";
+    QTest::newRow("xls to all files") << "Arhive.xls" << 4 << "";
+    QTest::newRow("xls to csv") << "Arhive.xls" << 3 << "Arhive.xls.csv";
     QTest::newRow("bare name to 2003") << "Arhive" << 1 << "Arhive.xls";
   }
   void typeChangeStoresTheNameOfACancelledDialog() {
@@ -338,26 +347,37 @@ class OutputExportTest : public QObject {
     QCOMPARE(shownAfter, typed);  // the shown name stays as typed
   }
 
+  // The preview window keeps its caption; the print job (and a PDF printed from
+  // the preview) is named after the archive, as the window's title shows it, or
+  // after the product while the table has no name.
   void printShowsAMaximisedPreview_data() {
     QTest::addColumn<int>("lang");
+    QTest::addColumn<QString>("archive");  // empty: the table has no name
     QTest::addColumn<QString>("title");
-    QTest::newRow("ru") << 0 << "Предпросмотр печати";
-    QTest::newRow("en") << 1 << "Print Preview";
+    QTest::addColumn<QString>("docName");
+    QTest::newRow("ru") << 0 << "" << "Предпросмотр печати" << "РЗ-4.7";
+    QTest::newRow("en") << 1 << "" << "Print Preview" << "RZ-4.7";
+    QTest::newRow("ru named") << 0 << "Замеры цеха №3.rz4" << "Предпросмотр печати" << "Замеры цеха №3.rz4";
+    QTest::newRow("en named") << 1 << "Wall 2.rz4" << "Print Preview" << "Wall 2.rz4";
   }
   void printShowsAMaximisedPreview() {
     QFETCH(int, lang);
+    QFETCH(QString, archive);
     QFETCH(QString, title);
+    QFETCH(QString, docName);
     MainWindow form;
     if (lang == 1) form.EnglishClick();
+    if (!archive.isEmpty()) form.Document() = DocumentState{FromQString(dir_.path()), FromQString(archive), true, false};
     FillTable(form.Grid(), 100);  // 101 body lines: two pages
     ModalDriver driver;
-    QString seenTitle;
+    QString seenTitle, seenDocName;
     bool maximised = false;
     int pages = 0;
     driver.Then([&](QWidget* w) {
       seenTitle = w->windowTitle();
       maximised = w->windowState().testFlag(Qt::WindowMaximized);
       if (auto* preview = w->findChild<QPrintPreviewWidget*>()) pages = preview->pageCount();
+      if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(w)) seenDocName = dialog->printer()->docName();
       qobject_cast<QDialog*>(w)->reject();
     });
     form.PrintClick();
@@ -365,6 +385,7 @@ class OutputExportTest : public QObject {
     QCOMPARE(seenTitle, title);
     QVERIFY(maximised);
     QCOMPARE(pages, 2);
+    QCOMPARE(seenDocName, docName);
   }
 };
 

@@ -1,14 +1,19 @@
-// rz47cli export and report end to end: workbooks and PDF read back by independent
-// readers, the empty-table refusal, files that cannot be written, usage errors.
+// rz47cli export and report end to end: workbooks, CSV and PDF read back by
+// independent readers, CSV to standard output, the separator by locale and by option,
+// the empty-table refusal, files that cannot be written, usage errors.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "archive/archive_file.h"
 #include "cli_run.h"
+#include "csv_reader.h"
 #include "pdf_words.h"
 #include "platform/cp1251.h"
 #include "sample_tables.h"
+#include "table/columns.h"
 #include "workbook_reader.h"
 
 namespace rz47::testing {
@@ -95,7 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"export_stats_twice", {"export", "FULL", "DIR/e.xlsx", "--stats", "--stats"}, 1, "export takes"},
         RefusalCase{"export_unknown_option", {"export", "FULL", "DIR/e.xlsx", "--stat"}, 1, "export takes"},
         RefusalCase{"report_stats_twice", {"report", "FULL", "--stats", "-o", "DIR/r.pdf", "--stats"}, 1,
-                    "report takes"}),
+                    "report takes"},
+        // The type comes from the name; a name that names none is refused before
+        // anything is read or written.
+        RefusalCase{"unknown_extension", {"export", "FULL", "DIR/e.txt"}, 1, "export writes .xlsx, .xls or .csv"},
+        RefusalCase{"no_extension", {"export", "FULL", "DIR/e"}, 1, "export writes .xlsx, .xls or .csv"},
+        RefusalCase{"upper_case_unknown", {"export", "FULL", "DIR/E.XLSM"}, 1, "E.XLSM"},
+        RefusalCase{"unknown_extension_of_no_archive", {"export", "DIR/none.rz4", "DIR/e.ods"}, 1, "e.ods"},
+        RefusalCase{"empty_table_to_standard_output", {"export", "IN", "-"}, 2, "Архив не считан!"},
+        RefusalCase{"unwritable_csv", {"export", "FULL", "DIR/missing/e.csv"}, 2, "Экспорт данных - Ошибка !!!"},
+        RefusalCase{"bad_separator", {"export", "FULL", "DIR/e.csv", "--separator", "|"}, 1, "--separator takes"},
+        RefusalCase{"separator_without_value", {"export", "FULL", "DIR/e.csv", "--separator"}, 1, "export takes"},
+        RefusalCase{"separator_twice", {"export", "FULL", "-", "--separator", ";", "--separator", ","}, 1,
+                    "export takes"},
+        RefusalCase{"separator_for_a_workbook", {"export", "FULL", "DIR/e.xlsx", "--separator", "tab"}, 1,
+                    "--separator is for CSV"},
+        RefusalCase{"stats_for_csv", {"export", "FULL", "DIR/e.csv", "--stats"}, 1, "--stats adds a sheet"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // As cron, ssh or a container start it: no runtime folder, no platform chosen, a
@@ -124,11 +144,12 @@ INSTANTIATE_TEST_SUITE_P(Commands, PlainEnvironment,
                          ::testing::Values(PlainRunCase{"copy", {"copy", "IN"}},
                                            PlainRunCase{"sort", {"sort", "IN", "2", "asc", "-o", "DIR/s.rz4"}},
                                            PlainRunCase{"export", {"export", "IN", "DIR/e.xlsx"}},
+                                           PlainRunCase{"export_csv", {"export", "IN", "DIR/e.csv"}},
                                            PlainRunCase{"report", {"report", "IN", "-o", "DIR/r.pdf"}}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // Under a comma-decimal locale the workbook's XML keeps decimal points (a comma makes
-// the package malformed for strict readers) and every cell reads back.
+// the package malformed for strict readers) and every cell reads back, typed.
 class CommaLocaleExport : public OutputCliTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CommaLocaleExport, NumbersInThePackageUseAPoint) {
@@ -144,8 +165,14 @@ TEST_P(CommaLocaleExport, NumbersInThePackageUseAPoint) {
   const std::vector<ReadSheet> sheets = ReadWorkbookCells(out);
   ASSERT_EQ(sheets.size(), 1u);
   ASSERT_EQ(sheets[0].cells.size(), 31u * 8u);
+  // The last row: values typed, the material its text, the thickness the table's number.
   const GridData grid = MakeMeasurementGrid(30);
-  for (int col = 0; col < 8; ++col) EXPECT_EQ(sheets[0].cells[8 * 30 + col].value, Cp1251ToUtf8(grid.Cell(col, 30)));
+  const char* types[] = {"n", "d", "d", "n", "n", "s", "n", "n"};
+  for (int col = 0; col < 8; ++col) EXPECT_EQ(sheets[0].cells[8 * 30 + col].type, types[col]) << "column " << col;
+  EXPECT_EQ(sheets[0].cells[8 * 30 + 5].value, Cp1251ToUtf8(grid.Cell(5, 30)));
+  std::string thickness = grid.CellString(6, 30);
+  thickness[thickness.find(',')] = '.';
+  EXPECT_DOUBLE_EQ(std::stod(sheets[0].cells[8 * 30 + 6].value), std::stod(thickness));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CommaLocaleExport, ::testing::Values("ru_RU.UTF-8", "de_DE.UTF-8"),
@@ -163,6 +190,85 @@ TEST_F(OutputCliTest, ExportErrorNamesTheUsersFile) {
     EXPECT_NE(run.err.find(out + ": "), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find(".part-"), std::string::npos) << run.err;
   }
+}
+
+// The separator follows the locale's decimal separator unless --separator names one;
+// read back with the expected one, every row falls into the table's columns.
+struct CsvCase {
+  const char* name;
+  const char* locale;
+  std::vector<std::string> options;
+  char separator;
+};
+
+class CsvExportCli : public OutputCliTest, public ::testing::WithParamInterface<CsvCase> {};
+
+TEST_P(CsvExportCli, SeparatorByLocaleOrOption) {
+  const std::string out = (folder_ / "e.csv").string();
+  std::vector<std::string> args{"--lang", "en", "--quiet", "export", Archive(40), out};
+  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+  const test::CliRun run = RunCli(args, {std::string("LC_ALL=") + GetParam().locale});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  GridData grid = MakeMeasurementGrid(40);
+  WriteHeadings(grid, 1);
+  CsvRecords expected;
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    expected.emplace_back();
+    for (int col = 0; col < grid.ColCount(); ++col) expected.back().push_back(Cp1251ToUtf8(grid.Cell(col, row)));
+  }
+  EXPECT_EQ(ReadCsvRecords(out, GetParam().separator), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvExportCli,
+    ::testing::Values(CsvCase{"russian", "ru_RU.UTF-8", {}, ';'}, CsvCase{"german", "de_DE.UTF-8", {}, ';'},
+                      CsvCase{"american", "en_US.UTF-8", {}, ','},
+                      CsvCase{"russian_comma", "ru_RU.UTF-8", {"--separator", ","}, ','},
+                      CsvCase{"russian_comma_by_name", "ru_RU.UTF-8", {"--separator", "Comma"}, ','},
+                      CsvCase{"american_semicolon", "en_US.UTF-8", {"--separator=;"}, ';'},
+                      CsvCase{"american_semicolon_by_name", "en_US.UTF-8", {"--separator", "semicolon"}, ';'},
+                      CsvCase{"tab_by_name", "ru_RU.UTF-8", {"--separator", "tab"}, '\t'},
+                      CsvCase{"tab_character", "en_US.UTF-8", {"--separator", "\t"}, '\t'}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(OutputCliTest, CsvToStandardOutputIsTheFilesText) {
+  const std::string in = Archive(3000);
+  const std::string file = (folder_ / "e.csv").string();
+  for (const char* locale : {"ru_RU.UTF-8", "en_US.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    const test::EnvChanges env{std::string("LC_ALL=") + locale};
+    ASSERT_EQ(RunCli({"--quiet", "export", in, file}, env).exitCode, 0);
+    // Progress, when shown, goes to standard error and leaves the text alone.
+    const test::CliRun run = RunCli({"export", in, "-"}, env);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream written(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
+    EXPECT_GT(bytes.size(), 3000u * 40u);
+    EXPECT_TRUE(run.out == bytes) << "standard output differs from the file's " << bytes.size() << " bytes";
+    EXPECT_NE(run.err.find("100%"), std::string::npos) << run.err;
+    EXPECT_EQ(folder_.Files(), (std::vector<std::string>{"3000rows.rz4", "e.csv"}));
+  }
+}
+
+TEST_F(OutputCliTest, CsvToAFullStandardOutputIsAnError) {
+  const std::string in = Archive(300);
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  const std::string err = (folder_ / "err.txt").string();
+  const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(errFd, 0);
+  const pid_t pid = test::StartCli({"--quiet", "export", in, "-"}, full, errFd);
+  ::close(full);
+  ::close(errFd);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream errors(err);
+  const std::string text{std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("Экспорт данных - Ошибка !!!"), std::string::npos) << text;
+  EXPECT_NE(text.find("standard output: "), std::string::npos) << text;
 }
 
 TEST_F(OutputCliTest, ReportRendersThePdf) {
@@ -215,6 +321,20 @@ TEST_F(OutputCliTest, StatsAddsTheSheetAndThePage) {
     ASSERT_GE(pages[p].lines.size(), 4u);
     EXPECT_EQ(pages[p].lines[1].Words(), "Статистика по сериям");
     EXPECT_EQ(pages[p].lines.back().Words(), std::to_string(p + 1));
+  }
+}
+
+// A PDF viewer shows the document's title: the archive's name, as the window's title
+// shows it, not "Print Preview".
+TEST_F(OutputCliTest, ReportIsTitledWithTheArchivesName) {
+  for (const char* name : {"Замеры цеха №3.rz4", "wall-2024.rz4"}) {
+    SCOPED_TRACE(name);
+    const std::string in = (folder_ / name).string();
+    ASSERT_TRUE(SaveGridToFile(MakeMeasurementGrid(5), in, 0).ok);
+    const std::string out = (folder_ / "r.pdf").string();
+    const test::CliRun run = RunCli({"report", in, "-o", out});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadPdfTitle(out), name);
   }
 }
 

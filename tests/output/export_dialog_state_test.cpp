@@ -30,8 +30,12 @@ INSTANTIATE_TEST_SUITE_P(
         TypeChangeCase{"/home/u/Arhive.xls", 2, "/home/u/Arhive.xls.xlsx"},  // old extension kept
         TypeChangeCase{"/home/u/Arhive.xlsx", 1, nullptr},  // ".xls" is inside ".xlsx"
         TypeChangeCase{"/home/u/Arhive.xlsx", 2, nullptr},
-        TypeChangeCase{"/home/u/Arhive.xls", 3, nullptr},  // "All Files" stands for ".xls"
-        TypeChangeCase{"/home/u/Arhive", 3, "/home/u/Arhive.xls"},
+        TypeChangeCase{"/home/u/Arhive.xls", 4, nullptr},  // "All Files" stands for ".xls"
+        TypeChangeCase{"/home/u/Arhive", 4, "/home/u/Arhive.xls"},
+        TypeChangeCase{"/home/u/Arhive", 3, "/home/u/Arhive.csv"},
+        TypeChangeCase{"/home/u/Arhive.xlsx", 3, "/home/u/Arhive.xlsx.csv"},
+        TypeChangeCase{"/home/u/Arhive.csv", 3, nullptr},
+        TypeChangeCase{"/home/u/Arhive.csv", 1, "/home/u/Arhive.csv.xls"},
         TypeChangeCase{"/home/u/Arhive", 1, "/home/u/Arhive.xls"},
         TypeChangeCase{"/home/u/Arhive.rz4", 2, "/home/u/Arhive.rz4.xlsx"},
         TypeChangeCase{"/home/u/x.xlsx.d/Arhive", 1, nullptr},  // anywhere in the path counts
@@ -90,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ExportTypeTest, ExtensionsOfTheFilterTypes) {
   EXPECT_STREQ(ExtensionForType(1), ".xls");
   EXPECT_STREQ(ExtensionForType(2), ".xlsx");
-  EXPECT_STREQ(ExtensionForType(3), ".xls");
+  EXPECT_STREQ(ExtensionForType(3), ".csv");
+  EXPECT_STREQ(ExtensionForType(4), ".xls");
   EXPECT_STREQ(ExtensionForType(0), ".xls");
 }
 

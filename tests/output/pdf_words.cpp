@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <regex>
+#include <string_view>
 
 namespace rz47::testing {
 namespace {
@@ -83,6 +84,32 @@ std::vector<PdfPage> ReadPdfPages(const std::filesystem::path& file) {
     pages.push_back(std::move(result));
   }
   return pages;
+}
+
+std::string ReadPdfTitle(const std::filesystem::path& file) {
+  const std::string command = "pdfinfo -enc UTF-8 '" + file.string() + "' 2>&1";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  std::string info;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while (pipe != nullptr && (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) info.append(buf.data(), n);
+  if (pipe == nullptr || ::pclose(pipe) != 0) {
+    ADD_FAILURE() << "pdfinfo failed: " << info.substr(0, 2000);
+    return {};
+  }
+  // "Title:          the title", the value after the blanks that align it.
+  constexpr std::string_view kKey = "Title:";
+  for (std::size_t start = 0; start < info.size();) {
+    std::size_t end = info.find('\n', start);
+    if (end == std::string::npos) end = info.size();
+    const std::string_view line(info.data() + start, end - start);
+    if (line.starts_with(kKey)) {
+      const std::size_t value = line.find_first_not_of(' ', kKey.size());
+      return value == std::string_view::npos ? std::string() : std::string(line.substr(value));
+    }
+    start = end + 1;
+  }
+  return {};
 }
 
 }  // namespace rz47::testing

@@ -30,6 +30,10 @@ struct PdfPage {
 
 std::vector<PdfPage> ReadPdfPages(const std::filesystem::path& file);
 
+// The document title in the PDF's information, as poppler's `pdfinfo` reads it
+// (UTF-8); empty when the file has none.
+std::string ReadPdfTitle(const std::filesystem::path& file);
+
 inline constexpr double kPointsPerMm = 72.0 / 25.4;
 
 }  // namespace rz47::testing

@@ -150,6 +150,19 @@ TEST_F(ReportPdfTest, SecondPassShowsTheSamePages) {
   EXPECT_EQ(a[0].lines[2].words.at(0).text, "1");
 }
 
+// A PDF viewer shows the title instead of the file name: the document's name as the
+// caller gives it (the archive's), Cyrillic included; none without one.
+TEST_F(ReportPdfTest, PdfIsTitledWithTheDocumentName) {
+  for (const QString& name : {QStringLiteral("Замеры цеха №3.rz4"), QStringLiteral("RZ-4.7"), QString()}) {
+    SCOPED_TRACE(name.toStdString());
+    ReportPages report(MakeMeasurementGrid(3, 0), Cp("Архив измерений "), 0, kMoment);
+    if (!name.isEmpty()) report.SetDocumentName(name);
+    const std::filesystem::path file = folder_ / "titled.pdf";
+    ASSERT_TRUE(report.PrintToPdf(QString::fromStdString(file.string())));
+    EXPECT_EQ(ReadPdfTitle(file), name.toStdString());
+  }
+}
+
 TEST_F(ReportPdfTest, UnwritableFileFailsAndLeavesNothing) {
   ReportPages report(MakeMeasurementGrid(2, 0), Cp("Архив измерений "), 0, kMoment);
   EXPECT_FALSE(report.PrintToPdf(QString::fromStdString((folder_ / "missing" / "r.pdf").string())));
@@ -174,6 +187,7 @@ class PrintFromPreviewTest : public ReportPdfTest, public ::testing::WithParamIn
  protected:
   std::vector<PdfPage> RenderFromPreview(const GridData& grid, int lang) {
     ReportPages report(grid, Cp(lang == 0 ? "Архив измерений " : "Archive of measurements "), lang, kMoment);
+    report.SetDocumentName(kDocumentName);
     std::unique_ptr<QPrintPreviewDialog> dialog = CreateReportPreview(report, nullptr);
     auto* pages = dialog->findChild<QPrintPreviewWidget*>();
     EXPECT_NE(pages, nullptr);
@@ -182,8 +196,12 @@ class PrintFromPreviewTest : public ReportPdfTest, public ::testing::WithParamIn
     dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
     dialog->printer()->setOutputFileName(QString::fromStdString(file.string()));
     pages->print();
+    // The print job, and so the PDF printed from the preview, is named after the document.
+    EXPECT_EQ(dialog->printer()->docName(), kDocumentName);
+    EXPECT_EQ(ReadPdfTitle(file), kDocumentName.toStdString());
     return ReadPdfPages(file);
   }
+  const QString kDocumentName = QStringLiteral("Стена №2.rz4");
 };
 
 // Where two renderings of the pages first differ (a word's text, or its position

@@ -52,7 +52,8 @@ rz47cli --port /dev/ttyUSB0 s|screenshot sort stats
 rz47cli sort a.rz4 3 |asc desc 
 rz47cli read --|--dump --merge 
 rz47cli copy -|--block 
-rz47cli export a.rz4 --|--stats 
+rz47cli export a.rz4 --|--separator --stats 
+rz47cli export a.rz4 a.csv --separator |comma semicolon tab 
 rz47cli write-materials --|--dry-run 
 EOF
 

@@ -171,7 +171,7 @@ bool ReportPages::PrintToPdf(const QString& path) {
   {
     QPdfWriter pdf(QFile::decodeName(out.TempPath().c_str()));
     pdf.setResolution(kReportDpi);
-    pdf.setTitle(reportTitle_);
+    pdf.setTitle(documentName_);
     if (!Paint(&pdf)) return false;
   }
   return out.Commit();

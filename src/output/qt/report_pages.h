@@ -36,7 +36,7 @@ namespace rz47 {
 // past the right margin or off the paper.
 inline constexpr int kReportDpi = 1200;
 
-// Caption of the preview window and name of the print job.
+// Caption of the preview window.
 inline constexpr TextPair kReportTitle{"Предпросмотр печати", "Print Preview"};
 
 class ReportPages : public QObject {
@@ -47,8 +47,13 @@ class ReportPages : public QObject {
   ReportPages(const GridData& grid, std::string_view titlePrefixCp1251, int lang, const LocalMoment& moment,
                 QObject* owner = nullptr);
 
-  // The report title (preview caption, print job name).
+  // The report title (the preview window's caption).
   QString ReportTitle() const { return reportTitle_; }
+  // The document's name: the print job's name and the PDF file's title, where a
+  // viewer shows it instead of the file name. The archive's name as the main window
+  // shows it; empty (no title) until set.
+  void SetDocumentName(const QString& name) { documentName_ = name; }
+  QString DocumentName() const { return documentName_; }
   // The title label.
   QString TitleCaption() const { return titleCaption_; }
   int BuiltLineCount() const { return lines_.BuiltLineCount(); }
@@ -81,6 +86,7 @@ class ReportPages : public QObject {
   bool statisticsPage_ = false;
   QString reportTitle_;
   QString titleCaption_;
+  QString documentName_;
 };
 
 // The local date and time now.

@@ -51,7 +51,7 @@ std::unique_ptr<QPrintPreviewDialog> CreateReportPreview(ReportPages& report, QW
   dialog->setObjectName(QStringLiteral("PrintPreview"));
   dialog->setWindowTitle(report.ReportTitle());
   QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, &report, [&report](QPrinter* printer) {
-    printer->setDocName(report.ReportTitle());
+    printer->setDocName(report.DocumentName());
     report.Paint(printer);
   });
   AddStatisticsPageBox(*dialog, report);
