@@ -24,8 +24,6 @@
 namespace rz47 {
 namespace {
 
-constexpr std::uint32_t kMbInformationOk = 0x40;  // OK button, information icon
-
 // "Name|pattern|Name|pattern" as the dialog's "Name (pattern)" entries.
 QStringList NameFilters(const char* filter) {
   const QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));

@@ -102,7 +102,7 @@ std::optional<RgbColor> ParseColor(std::string_view text) {
 
 // FILE as the materials file (device/materials_file.h). On a refusal the line and
 // the reason are written and nullopt returned.
-std::optional<MaterialTable> ReadMaterialsFile(const std::string& path, int lang) {
+std::optional<MaterialsFile> ReadMaterialsFile(const std::string& path, int lang) {
   std::string contents;
   if (FileResult read = ReadWholeFile(path, contents, lang); !read) {
     PrintUtf8Line(stderr, read.message);
@@ -114,7 +114,7 @@ std::optional<MaterialTable> ReadMaterialsFile(const std::string& path, int lang
     PrintUtf8Line(stderr, "rz47cli: " + path + " must hold 13 lines number<TAB>name<TAB>speed");
     return std::nullopt;
   }
-  return std::get<MaterialTable>(parsed);
+  return std::get<MaterialsFile>(parsed);
 }
 
 // The materials of the grid the materials job filled.
@@ -230,8 +230,11 @@ int CmdWriteMaterials(CliContext& ctx, const Args& args) {
   const std::string& path = dryRun == args.begin() ? args[1] : args[0];
   if (path.size() > 1 && path[0] == '-') return PrintUsage("write-materials takes FILE [--dry-run]"), kExitUsage;
   // The file is checked before anything goes to the gauge.
-  const auto materials = ReadMaterialsFile(path, ctx.lang);
-  if (!materials) return kExitData;
+  const auto file = ReadMaterialsFile(path, ctx.lang);
+  if (!file) return kExitData;
+  // A name past the gauge's 20 characters is written cut; the script's log says where.
+  for (const std::string& line : DescribeCutNames(file->cutNames, ctx.lang)) PrintError(line);
+  const MaterialTable& materials = file->materials;
   InstallBackend(ctx);
   // As in the materials window: read the gauge's table first, edit, write it back.
   GridData grid(kMaterialsCols, kMaterialsRows);
@@ -240,14 +243,14 @@ int CmdWriteMaterials(CliContext& ctx, const Args& args) {
   if (!read.completed) return ReportFailedJob(ctx, read);
   if (dryRun != args.end()) {
     // What the write would change, one line per material; nothing is sent.
-    for (const std::string& line : DescribeMaterialChanges(MaterialsOfGrid(grid), *materials)) {
+    for (const std::string& line : DescribeMaterialChanges(MaterialsOfGrid(grid), materials)) {
       PrintUtf8Line(stdout, Cp1251ToUtf8(line));
     }
     return std::fflush(stdout) == 0 ? kExitOk : kExitData;
   }
   for (int j = 0; j < kGaugeMaterialCount; ++j) {
-    grid.SetCell(1, j + 1, (*materials)[j].name);
-    grid.SetCell(2, j + 1, (*materials)[j].speed);
+    grid.SetCell(1, j + 1, materials[j].name);
+    grid.SetCell(2, j + 1, materials[j].speed);
   }
   device.needMaterials = 1;
   const JobOutcome written = RunDeviceJob(ctx, device, JobWriteMaterials, &grid);

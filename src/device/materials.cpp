@@ -50,10 +50,13 @@ std::string ReadNameField(std::span<const std::uint8_t, kNameFieldSize> field) {
   return std::string(begin, end);
 }
 
+std::string_view StoredName(std::string_view name) { return name.substr(0, kNameMaxLength); }
+
 void WriteNameField(std::span<std::uint8_t, kNameFieldSize> field, std::string_view name) {
-  const std::size_t length = std::min(name.size(), kNameMaxLength);
+  const std::string_view stored = StoredName(name);
+  const std::size_t length = stored.size();
   field[0] = static_cast<std::uint8_t>(length);
-  std::copy_n(name.begin(), length, field.begin() + 1);
+  std::copy_n(stored.begin(), length, field.begin() + 1);
   if (length < kNameMaxLength) field[length + 1] = 0;
 }
 

@@ -43,6 +43,10 @@ constexpr std::size_t kNameMaxLength = 20;
 constexpr std::size_t kSpeedOffset = 42;
 constexpr std::size_t kNumberOffset = 44;
 
+// The part of `name` a counted name field holds: its first 20 characters (Windows-1251
+// has one byte a character).
+std::string_view StoredName(std::string_view name);
+
 // Reads a counted name field: a length of 1..20 gives that many bytes, cut at a zero
 // byte among them; 0 or 21 and more give the empty name.
 std::string ReadNameField(std::span<const std::uint8_t, kNameFieldSize> field);

@@ -12,7 +12,12 @@ namespace text {
 constexpr TextPair kLine{"Строка ", "Line "};
 constexpr TextPair kFields{": нужны три поля через TAB: номер, название, скорость",
                            ": three fields separated by TAB are needed: number, name, speed"};
-constexpr TextPair kLongName{": название длиннее 20 знаков", ": the name is longer than 20 characters"};
+// A cut name: kLine, the number, then kCutName with the file's name, kCutNameStored
+// with what the gauge gets, kCutNameEnd.
+constexpr TextPair kCutName{": название «", ": the name \""};
+constexpr TextPair kCutNameStored{"» длиннее 20 знаков, прибор получит «",
+                                  "\" is longer than 20 characters, the gauge gets \""};
+constexpr TextPair kCutNameEnd{"»", "\""};
 constexpr TextPair kForeignName{": в названии есть знаки, которых прибор не знает",
                                 ": the name holds characters the gauge cannot show"};
 constexpr TextPair kMissing{": строки нет, в файле должно быть 13 строк материалов",
@@ -54,7 +59,6 @@ std::optional<TextPair> ParseLine(const std::string& line, MaterialEntry& entry)
   entry.name = Utf8ToCp1251(name);
   entry.speed = line.substr(tab2 + 1);
   if (Cp1251ToUtf8(entry.name) != name) return text::kForeignName;
-  if (entry.name.size() > kNameMaxLength) return text::kLongName;
   if (!ParseMaterialSpeed(entry.speed)) return texts::kBadSpeedRest;
   return std::nullopt;
 }
@@ -67,20 +71,36 @@ bool SameSpeed(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::variant<MaterialTable, MaterialsFileError> ParseMaterialsFile(std::string_view utf8, int lang) {
+std::variant<MaterialsFile, MaterialsFileError> ParseMaterialsFile(std::string_view utf8, int lang) {
   if (utf8.starts_with(kByteOrderMark)) utf8.remove_prefix(kByteOrderMark.size());
   const std::vector<std::string> lines = SplitLines(utf8);
   const int first = !lines.empty() && lines.front().starts_with('#') ? 1 : 0;
-  MaterialTable table;
+  MaterialsFile file;
   for (int j = 0; j < kGaugeMaterialCount; ++j) {
     const int index = first + j;
     if (index >= static_cast<int>(lines.size())) return Refusal(index + 1, text::kMissing, lang);
-    if (const auto why = ParseLine(lines[index], table[j])) return Refusal(index + 1, *why, lang);
+    MaterialEntry& entry = file.materials[j];
+    if (const auto why = ParseLine(lines[index], entry)) return Refusal(index + 1, *why, lang);
+    // The table holds what the gauge will hold, so a dry run and the write question
+    // compare the names the gauge gets.
+    if (const std::string_view stored = StoredName(entry.name); stored.size() < entry.name.size()) {
+      file.cutNames.push_back({index + 1, entry.name, std::string(stored)});
+      entry.name = std::string(stored);
+    }
   }
   if (static_cast<int>(lines.size()) > first + kGaugeMaterialCount) {
     return Refusal(first + kGaugeMaterialCount + 1, text::kExtra, lang);
   }
-  return table;
+  return file;
+}
+
+std::vector<std::string> DescribeCutNames(const std::vector<CutMaterialName>& cutNames, int lang) {
+  std::vector<std::string> lines;
+  for (const CutMaterialName& cut : cutNames) {
+    lines.push_back(Text(text::kLine, lang) + std::to_string(cut.line) + Text(text::kCutName, lang) + cut.name +
+                    Text(text::kCutNameStored, lang) + cut.stored + Text(text::kCutNameEnd, lang));
+  }
+  return lines;
 }
 
 std::string FormatMaterialsFile(const MaterialTable& table, const std::array<std::string, kGaugeMaterialCount>& numbers,

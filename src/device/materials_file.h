@@ -37,13 +37,34 @@ struct MaterialsFileError {
   std::string message;
 };
 
+// A name longer than the gauge's name field holds: the file's line (1-based), the name
+// as the file gives it and the first 20 characters the gauge gets (Windows-1251).
+struct CutMaterialName {
+  int line = 0;
+  std::string name;
+  std::string stored;
+  friend bool operator==(const CutMaterialName&, const CutMaterialName&) = default;
+};
+
+// An accepted file: the materials as the gauge will hold them (longer names cut to
+// their first 20 characters) and the names that were cut, in file order.
+struct MaterialsFile {
+  MaterialTable materials;
+  std::vector<CutMaterialName> cutNames;
+};
+
 // Reads the file's text. A file that is not exactly 13 valid lines (after the optional
 // comment line; CR LF and a UTF-8 byte order mark allowed, trailing empty lines
 // ignored) is refused with the first bad line: a line without exactly three
-// TAB-separated fields, a name over 20 characters or outside Windows-1251, a speed
-// that is not a whole number from 0 to 65535, a missing or a fourteenth line. The
-// refusal is worded in language `lang`.
-std::variant<MaterialTable, MaterialsFileError> ParseMaterialsFile(std::string_view utf8, int lang);
+// TAB-separated fields, a name outside Windows-1251, a speed that is not a whole
+// number from 0 to 65535, a missing or a fourteenth line. The refusal is worded in
+// language `lang`. A name of any length is taken: older files and scripts rely on the
+// gauge keeping its first 20 characters.
+std::variant<MaterialsFile, MaterialsFileError> ParseMaterialsFile(std::string_view utf8, int lang);
+
+// One line per cut name, Windows-1251 in language `lang`:
+// "Строка 5: название «...» длиннее 20 знаков, прибор получит «...»".
+std::vector<std::string> DescribeCutNames(const std::vector<CutMaterialName>& cutNames, int lang);
 
 // The file's text for `table`: the comment line, then 13 lines numbered from `numbers`
 // (the gauge's material numbers as the grid shows them), LF line ends; the comment

@@ -17,6 +17,7 @@ namespace rz47 {
 constexpr std::uint32_t kMbStopOk = 0x10;                // OK button, stop icon
 constexpr std::uint32_t kMbYesNoCancelQuestion = 0x2023;  // Yes/No/Cancel, question, task-modal
 constexpr std::uint32_t kMbYesNoQuestion = 0x24;          // Yes/No, question
+constexpr std::uint32_t kMbInformationOk = 0x40;         // OK button, information icon
 
 // Button results.
 constexpr int kIdNone = 0;

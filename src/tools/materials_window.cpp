@@ -214,10 +214,17 @@ bool MaterialsWindow::LoadFromFile(const std::string& path) {
     ShowMessageBox(error->message, Text(texts::kWarningCaption, lang_), kMbStopOk, lang_);
     return false;
   }
-  const MaterialTable& table = std::get<MaterialTable>(parsed);
+  const MaterialsFile& file = std::get<MaterialsFile>(parsed);
   for (int j = 0; j < kGaugeMaterialCount; ++j) {
-    grid_.SetCell(kMaterialNameCol, kFirstMaterialRow + j, table[j].name);
-    grid_.SetCell(kMaterialSpeedCol, kFirstMaterialRow + j, table[j].speed);
+    grid_.SetCell(kMaterialNameCol, kFirstMaterialRow + j, file.materials[j].name);
+    grid_.SetCell(kMaterialSpeedCol, kFirstMaterialRow + j, file.materials[j].speed);
+  }
+  // The grid shows the cut names, as the gauge will get them; the file keeps the
+  // whole ones, so the user is told which lines differ from it.
+  if (!file.cutNames.empty()) {
+    std::string message = Text(texts::kMaterialsLoadedCut, lang_);
+    for (const std::string& line : DescribeCutNames(file.cutNames, lang_)) message += "\n" + line;
+    ShowMessageBox(message, Text(texts::kMaterialsCaption, lang_), kMbInformationOk, lang_);
   }
   return true;
 }

@@ -3,7 +3,8 @@
 // gauge when it opens and writes the grid back with "Load into the device", after
 // a question that lists what the write changes against the table last read from (or
 // written to) the gauge. The table can be saved to and loaded from a materials file
-// (device/materials_file.h); a file that is refused leaves the grid as it was.
+// (device/materials_file.h); a file that is refused leaves the grid as it was, and
+// names past the gauge's 20 characters come in cut, with one box naming their lines.
 //
 // One job at a time: the write button is disabled while a job of this window runs,
 // and the grid is read-only while the read runs (its rows are overwritten at the
@@ -60,7 +61,7 @@ class MaterialsWindow : public QDialog {
   void ConfirmAndWrite();
 
   // The grid's 13 materials to `path` / from `path` (UTF-8 file names); false after
-  // telling the user why not.
+  // telling the user why not. A load that cut names says which, in one box.
   bool SaveToFile(const std::string& path);
   bool LoadFromFile(const std::string& path);
   // The buttons' handlers: ask for the file, then save or load.

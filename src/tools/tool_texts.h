@@ -29,6 +29,8 @@ inline constexpr TextPair kLoadIntoDevice{"Загрузить в прибор", 
 inline constexpr TextPair kOnlyFigures{"Вводить только цифры!", "To enter only figures!"};
 inline constexpr TextPair kSaveMaterialsToFile{"Сохранить в файл...", "Save to file..."};
 inline constexpr TextPair kLoadMaterialsFromFile{"Загрузить из файла...", "Load from file..."};
+// Our own text: the lead line of the box after a file whose long names were cut.
+inline constexpr TextPair kMaterialsLoadedCut{"Материалы загружены из файла.", "The materials are loaded from the file."};
 // Our own text: the file dialog's filter.
 inline constexpr TextPair kMaterialsFilter{"Материалы (*.txt);;Все файлы (*)", "Materials (*.txt);;All files (*)"};
 

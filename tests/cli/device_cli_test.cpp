@@ -132,9 +132,57 @@ INSTANTIATE_TEST_SUITE_P(
                                                 "7\tg\t7\n8\th\t8\n9\ti\t9\n10\tj\t10\n11\tk\t11\n12\tl\t12\n",
                                 "13 lines"},
                     RefusedFile{"a line without TABs", Materials13("x", "1").replace(0, 2, "1 "),
-                                "Строка 1: нужны три поля через TAB"},
-                    RefusedFile{"name too long after a comment", "# c\n" + Materials13("Железобетон М400 ст..", "1"),
-                                "Строка 2: название длиннее 20 знаков"}));
+                                "Строка 1: нужны три поля через TAB"}));
+
+// Names past the gauge's 20 characters are written cut, one line on standard error for
+// each, in the run's language; a dry run shows the names the gauge would get. What the
+// gauge then holds, printed by `materials`, is taken back as it is.
+TEST_F(DeviceCliTest, WriteMaterialsCutsLongNamesAndSaysWhich) {
+  rz47::testing::GaugeSimProcess sim({});
+  ASSERT_FALSE(sim.Port().empty());
+  const auto cli = [&sim](const std::string& lang, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--quiet", "--port", sim.Port(), "--lang", lang});
+    return RunCli(args);
+  };
+  const std::string longRu = "Керамзитобетон на цементном вяжущем";
+  const std::string longEn = "Expanded clay aggregate concrete";
+  std::string contents = "# c\n" + Materials13(longRu, "4100");
+  const std::string line13 = "13\tМатериал 13\t1013";
+  contents.replace(contents.find(line13), line13.size(), "13\t" + longEn + "\t1013");
+  const std::string path = Write("long.txt", contents);
+
+  const CliRun dry = cli("ru", {"write-materials", "--dry-run", path});
+  ASSERT_EQ(dry.exitCode, 0) << dry.err;
+  EXPECT_TRUE(dry.out.starts_with("1\tБетон\t4000\t->\tКерамзитобетон на це\t4100\n")) << dry.out;
+  EXPECT_TRUE(dry.out.ends_with("\t->\tExpanded clay aggreg\t1013\n")) << dry.out;
+
+  struct Run {
+    const char* lang;
+    std::string err;
+  };
+  const Run runs[] = {
+      {"ru", "Строка 2: название «" + longRu + "» длиннее 20 знаков, прибор получит «Керамзитобетон на це»\n"
+             "Строка 14: название «" + longEn + "» длиннее 20 знаков, прибор получит «Expanded clay aggreg»\n"},
+      {"en", "Line 2: the name \"" + longRu + "\" is longer than 20 characters, the gauge gets \"Керамзитобетон на це\"\n"
+             "Line 14: the name \"" + longEn + "\" is longer than 20 characters, the gauge gets \"Expanded clay aggreg\"\n"}};
+  for (const Run& run : runs) {
+    EXPECT_EQ(cli(run.lang, {"write-materials", "--dry-run", path}).err, run.err) << run.lang;
+    const CliRun write = cli(run.lang, {"write-materials", path});
+    EXPECT_EQ(write.exitCode, 0) << run.lang;
+    EXPECT_EQ(write.err, run.err) << run.lang;
+    const CliRun read = cli(run.lang, {"materials"});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_TRUE(read.out.starts_with("1\tКерамзитобетон на це\t4100\n")) << read.out;
+    EXPECT_TRUE(read.out.ends_with("13\tExpanded clay aggreg\t1013\n")) << read.out;
+    // The round trip: the printed table goes back without a word and changes nothing.
+    const std::string again = Write(std::string("again-") + run.lang + ".txt", read.out);
+    const CliRun back = cli(run.lang, {"write-materials", again});
+    EXPECT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(back.err, "") << run.lang;
+    EXPECT_EQ(cli(run.lang, {"write-materials", "--dry-run", again}).out, "") << run.lang;
+    EXPECT_EQ(cli(run.lang, {"materials"}).out, read.out) << run.lang;
+  }
+}
 
 // --dry-run reads the gauge's table and prints what the file would change, in the
 // order of the materials; the gauge keeps its table.

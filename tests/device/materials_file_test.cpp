@@ -1,5 +1,6 @@
-// The materials file: what it takes, what it refuses (naming the line and why), its
-// round trip, and the difference a write would make.
+// The materials file: what it takes, what it refuses (naming the line and why), the
+// names it cuts to the gauge's 20 characters, its round trip, and the difference a
+// write would make.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,10 +24,14 @@ std::string Lines(int replaced = 0, const std::string& replacement = "", const s
   return file;
 }
 
-MaterialTable TableOf(const std::variant<MaterialTable, MaterialsFileError>& parsed) {
-  EXPECT_TRUE(std::holds_alternative<MaterialTable>(parsed))
+MaterialsFile FileOf(const std::variant<MaterialsFile, MaterialsFileError>& parsed) {
+  EXPECT_TRUE(std::holds_alternative<MaterialsFile>(parsed))
       << Cp1251ToUtf8(std::get<MaterialsFileError>(parsed).message);
-  return std::holds_alternative<MaterialTable>(parsed) ? std::get<MaterialTable>(parsed) : MaterialTable{};
+  return std::holds_alternative<MaterialsFile>(parsed) ? std::get<MaterialsFile>(parsed) : MaterialsFile{};
+}
+
+MaterialTable TableOf(const std::variant<MaterialsFile, MaterialsFileError>& parsed) {
+  return FileOf(parsed).materials;
 }
 
 struct AcceptedCase {
@@ -39,7 +44,9 @@ struct AcceptedCase {
 class AcceptedFile : public testing::TestWithParam<AcceptedCase> {};
 
 TEST_P(AcceptedFile, GivesThirteenMaterials) {
-  const MaterialTable table = TableOf(ParseMaterialsFile(GetParam().file, 0));
+  const MaterialsFile file = FileOf(ParseMaterialsFile(GetParam().file, 0));
+  const MaterialTable& table = file.materials;
+  EXPECT_TRUE(file.cutNames.empty()) << GetParam().name;
   EXPECT_EQ(Cp1251ToUtf8(table[3].name), GetParam().name4) << GetParam().name;
   EXPECT_EQ(table[3].speed, GetParam().speed4) << GetParam().name;
   EXPECT_EQ(Cp1251ToUtf8(table[12].name), "Материал 13") << GetParam().name;
@@ -99,8 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"blanks instead of TAB", Lines(3, "3 a 1"), 3,
                     "Строка 3: нужны три поля через TAB: номер, название, скорость",
                     "Line 3: three fields separated by TAB are needed: number, name, speed"},
-        RefusedCase{"name of 21 characters", Lines(5, "5\tЖелезобетон М400 ст..\t1"), 5,
-                    "Строка 5: название длиннее 20 знаков", "Line 5: the name is longer than 20 characters"},
+        // A long name is cut, but what the gauge cannot show is refused wherever it stands.
+        RefusedCase{"foreign character after the 20th", Lines(6, "6\tЖелезобетон М400 ст. 日\t1"), 6,
+                    "Строка 6: в названии есть знаки, которых прибор не знает",
+                    "Line 6: the name holds characters the gauge cannot show"},
+        RefusedCase{"long name with a bad speed", Lines(5, "5\tЖелезобетон М400 ст. и т.д.\t-1"), 5,
+                    "Строка 5: скорость звука должна быть целым числом от 0 до 65535",
+                    "Line 5: the speed of sound must be a whole number from 0 to 65535"},
         RefusedCase{"name the gauge cannot show", Lines(6, "6\tStahl 日本\t1"), 6,
                     "Строка 6: в названии есть знаки, которых прибор не знает",
                     "Line 6: the name holds characters the gauge cannot show"},
@@ -113,6 +125,61 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"empty speed", Lines(9, "9\tx\t"), 9,
                     "Строка 9: скорость звука должна быть целым числом от 0 до 65535",
                     "Line 9: the speed of sound must be a whole number from 0 to 65535"}));
+
+struct CutCase {
+  const char* name;
+  std::string written;  // the name in the file, UTF-8
+  std::string stored;   // what the gauge gets
+};
+
+class NameCut : public testing::TestWithParam<CutCase> {};
+
+// Line 4 of a file after a comment line is the file's fifth; the table holds the name
+// as the gauge will, and the cut is reported with the file's line in either language.
+TEST_P(NameCut, KeepsTheFirstTwentyCharactersAndSaysWhere) {
+  const CutCase& c = GetParam();
+  const MaterialsFile file = FileOf(ParseMaterialsFile("# c\n" + Lines(4, "4\t" + c.written + "\t1004"), 0));
+  EXPECT_EQ(Cp1251ToUtf8(file.materials[3].name), c.stored) << c.name;
+  EXPECT_EQ(Cp1251ToUtf8(file.materials[4].name), "Материал 5") << c.name;
+  if (c.stored == c.written) {
+    EXPECT_TRUE(file.cutNames.empty()) << c.name;
+    return;
+  }
+  ASSERT_EQ(file.cutNames.size(), 1u) << c.name;
+  EXPECT_EQ(file.cutNames[0], (CutMaterialName{5, Utf8ToCp1251(c.written), Utf8ToCp1251(c.stored)})) << c.name;
+  const auto ru = DescribeCutNames(file.cutNames, 0);
+  const auto en = DescribeCutNames(file.cutNames, 1);
+  ASSERT_EQ(ru.size(), 1u);
+  ASSERT_EQ(en.size(), 1u);
+  EXPECT_EQ(Cp1251ToUtf8(ru[0]),
+            "Строка 5: название «" + c.written + "» длиннее 20 знаков, прибор получит «" + c.stored + "»");
+  EXPECT_EQ(Cp1251ToUtf8(en[0]), "Line 5: the name \"" + c.written + "\" is longer than 20 characters, the gauge gets \"" +
+                                     c.stored + "\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameCut,
+    testing::Values(CutCase{"exactly 20 Cyrillic", "Железобетон М400 ст.", "Железобетон М400 ст."},
+                    CutCase{"exactly 20 Latin", "Reinforced concrete2", "Reinforced concrete2"},
+                    CutCase{"21 Cyrillic", "Железобетон М400 ст..", "Железобетон М400 ст."},
+                    // The 21st character is a blank: the gauge gets the 20 before it.
+                    CutCase{"21 with a blank last", "Reinforced concrete2 ", "Reinforced concrete2"},
+                    CutCase{"long Cyrillic", "Керамзитобетон на цементном вяжущем", "Керамзитобетон на це"},
+                    CutCase{"long Latin", "Expanded clay aggregate concrete", "Expanded clay aggreg"},
+                    CutCase{"long with Windows-1251 punctuation", "«Кирпич» № 5 — облицовочный",
+                            "«Кирпич» № 5 — облиц"}));
+
+TEST(MaterialsFile, EveryCutNameIsListedInFileOrder) {
+  std::string file = Lines(2, "2\t" + std::string(25, 'a') + "\t1");
+  const std::string last = "13\tМатериал 13";
+  file.replace(file.find(last), last.size(), "13\t" + std::string(21, 'b'));
+  const MaterialsFile parsed = FileOf(ParseMaterialsFile(file, 1));
+  ASSERT_EQ(parsed.cutNames.size(), 2u);
+  EXPECT_EQ(parsed.cutNames[0].line, 2);
+  EXPECT_EQ(parsed.cutNames[1].line, 13);
+  EXPECT_EQ(parsed.materials[12].name, std::string(20, 'b'));
+  EXPECT_EQ(DescribeCutNames(parsed.cutNames, 1).size(), 2u);
+}
 
 TEST(MaterialsFile, WhatIsSavedReadsBackTheSame) {
   MaterialTable table;

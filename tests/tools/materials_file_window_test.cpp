@@ -1,6 +1,7 @@
 // The materials window's file and confirmation: save and load a materials file
-// through its buttons and file dialog, a refused file that changes nothing, and the
-// question before a write, answered through the window system.
+// through its buttons and file dialog, a refused file that changes nothing, long names
+// cut with one box saying so, and the question before a write, answered through the
+// window system.
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,6 +137,63 @@ class MaterialsFileWindowTest : public QObject {
     QCOMPARE(watcher.boxes.size(), 1);
     QVERIFY2(watcher.boxes[0].text.startsWith(message), qPrintable(watcher.boxes[0].text));
     QCOMPARE(Rows(form), before);
+  }
+
+  // Names past the gauge's 20 characters come into the grid cut, and one box after the
+  // load names each cut line; a file without such names loads without a box.
+  void longNamesComeInCut_data() {
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<QString>("longName");
+    QTest::addColumn<QStringList>("expectedBox");
+    const QString ru = QStringLiteral("Керамзитобетон на цементном вяжущем");
+    const QString en = QStringLiteral("Expanded clay aggregate concrete");
+    QTest::newRow("russian")
+        << 0 << ru
+        << QStringList{QStringLiteral("Материалы загружены из файла."),
+                       QStringLiteral("Строка 3: название «%1» длиннее 20 знаков, "
+                                      "прибор получит «Керамзитобетон на це»")
+                           .arg(ru),
+                       QStringLiteral("Строка 14: название «Ф12345678901234567890» длиннее 20 знаков, "
+                                      "прибор получит «Ф1234567890123456789»")};
+    QTest::newRow("english")
+        << 1 << en
+        << QStringList{QStringLiteral("The materials are loaded from the file."),
+                       QStringLiteral("Line 3: the name \"%1\" is longer than 20 characters, "
+                                      "the gauge gets \"Expanded clay aggreg\"")
+                           .arg(en),
+                       QStringLiteral("Line 14: the name \"Ф12345678901234567890\" is longer than 20 characters, "
+                                      "the gauge gets \"Ф1234567890123456789\"")};
+    QTest::newRow("exactly 20: no box") << 0 << QStringLiteral("Железобетон М400 ст.") << QStringList{};
+  }
+  void longNamesComeInCut() {
+    QFETCH(int, lang);
+    QFETCH(QString, longName);
+    QFETCH(QStringList, expectedBox);
+    const bool cut = !expectedBox.isEmpty();
+    QByteArray file = "# c\n";
+    for (int j = 1; j <= 13; ++j) {
+      const QString name = j == 2             ? longName
+                           : j == 13 && cut ? QStringLiteral("Ф12345678901234567890")
+                                            : QStringLiteral("M%1").arg(j);
+      file += QByteArray::number(j) + "\t" + name.toUtf8() + "\t" + QByteArray::number(1000 + j) + "\n";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.txt"));
+    std::ofstream(path.toStdString(), std::ios::binary) << file.toStdString();
+    DeviceState device;
+    MaterialsWindow form(device, lang);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    BoxWatcher watcher;
+    QVERIFY(form.LoadFromFile(path.toStdString()));
+    QCOMPARE(watcher.boxes.size(), cut ? 1 : 0);
+    QCOMPARE(Rows(form)[1], longName.left(20) + QStringLiteral("\t1002"));
+    const QString name13 = cut ? QStringLiteral("Ф1234567890123456789") : QStringLiteral("M13");
+    QCOMPARE(Rows(form)[12], name13 + QStringLiteral("\t1013"));
+    if (!cut) return;
+    QCOMPARE(watcher.boxes[0].text.split(QLatin1Char('\n')), expectedBox);
+    QCOMPARE(watcher.boxes[0].caption,
+             lang == 0 ? QStringLiteral("Настройка материалов") : QStringLiteral("Materials settings"));
   }
 
   // "Load into the device" lists the rows that differ from what was read; No writes
