@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "app/main_texts.h"
 #include "app/string_grid_view.h"
 #include "platform/qt/qt_text.h"
+#include "table/copy_html.h"
 #include "table/copy_text.h"
 #include "table/qt/grid_model.h"
 #include "table/sort_grid.h"
@@ -21,9 +24,15 @@
 namespace rz47 {
 namespace {
 
-// The copy commands hand over Windows-1251 text; the clipboard takes Unicode.
-void PutOnClipboard(const std::optional<std::string>& text) {
-  if (text) QGuiApplication::clipboard()->setText(ToQString(*text));
+// The copy commands hand over Windows-1251 text; the clipboard takes Unicode. The HTML
+// table beside it is what spreadsheets paste: one value per cell, where the text's
+// alignment TABs would shift values into the next column.
+void PutOnClipboard(const std::optional<std::string>& text, const std::function<std::string()>& html) {
+  if (!text) return;
+  auto* data = new QMimeData;
+  data->setText(ToQString(*text));
+  data->setHtml(QString::fromStdString(html()));
+  QGuiApplication::clipboard()->setMimeData(data);
 }
 
 }  // namespace
@@ -121,8 +130,13 @@ void MainWindow::DeleteClick() {
   setWindowTitle(ToQString(effect.title));
 }
 
-void MainWindow::CopyTableClick() { PutOnClipboard(ACopyTableExecute(grid_, language_.Index())); }
+void MainWindow::CopyTableClick() {
+  PutOnClipboard(ACopyTableExecute(grid_, language_.Index()), [this] { return BuildTableCopyHtml(grid_); });
+}
 
-void MainWindow::CopySelectionClick() { PutOnClipboard(ACopyBlockTableExecute(grid_, language_.Index())); }
+void MainWindow::CopySelectionClick() {
+  PutOnClipboard(ACopyBlockTableExecute(grid_, language_.Index()),
+                 [this] { return BuildBlockCopyHtml(grid_, grid_.Selection()); });
+}
 
 }  // namespace rz47

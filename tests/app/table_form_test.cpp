@@ -1,11 +1,12 @@
 // The main window's table driven by mouse and keys: heading sorts, row selection, the
-// row popup and deletion, row dragging, status hints, the wheel, Ctrl+C and the
-// sort's error box.
+// row popup and deletion, row dragging, status hints, the wheel, Ctrl+C (text and HTML
+// table on the clipboard) and the sort's error box.
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -17,6 +18,7 @@
 #include "app/string_grid_view.h"
 #include "platform/format_settings.h"
 #include "platform/qt/qt_text.h"
+#include "table/copy_html.h"
 #include "table/copy_text.h"
 
 Q_DECLARE_METATYPE(rz47::GridRect)
@@ -326,7 +328,14 @@ class TableFormTest : public QObject {
     QTest::keyClick(form.tableView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     const std::string expected =
         wholeTable ? BuildTableCopyText(form.Grid(), 0) : BuildBlockCopyText(form.Grid(), block, 0);
-    QCOMPARE(QGuiApplication::clipboard()->text(), ToQString(expected));
+    const std::string expectedHtml = wholeTable ? BuildTableCopyHtml(form.Grid()) : BuildBlockCopyHtml(form.Grid(), block);
+    // Both forms of the same cells: the aligned text for editors, the table for spreadsheets.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data != nullptr);
+    QVERIFY(data->hasText());
+    QVERIFY(data->hasHtml());
+    QCOMPARE(data->text(), ToQString(expected));
+    QCOMPARE(data->html(), QString::fromStdString(expectedHtml));
   }
 
   void otherKeysAndARefusedCopyLeaveTheClipboard() {
@@ -350,6 +359,7 @@ class TableFormTest : public QObject {
     form.copySelectionAction->trigger();
     SetMessageBoxAnswerer({});
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes[0].text, QStringLiteral("Таблтца пуста"));
     QCOMPARE(boxes[0].caption, QStringLiteral("Внимание"));
@@ -363,8 +373,11 @@ class TableFormTest : public QObject {
     form.Grid().SetSelection({7, 1, 7, 1});
     form.copySelectionAction->trigger();  // the menu copies even a single cell as a block
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1500\t\t\r\n"));
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->html(),
+             QString::fromStdString(BuildBlockCopyHtml(form.Grid(), {7, 1, 7, 1})));
     form.copyTableAction->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), ToQString(BuildTableCopyText(form.Grid(), 0)));
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->html(), QString::fromStdString(BuildTableCopyHtml(form.Grid())));
   }
 
   void virtualKeyCodes_data() {
