@@ -1,7 +1,7 @@
 // Sorting and copying measurement tables of 100,000 and 1,000,000 rows, and the
 // step-by-step reference sort for comparison, and the series statistics. Targets for a
-// million rows: any sort within 2 s, the whole-table copy text within 1 s, the statistics
-// within 0.2 s.
+// million rows: any sort within 2 s, the whole-table copy text within 1 s (its HTML
+// alternative as well), the statistics within 0.2 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "platform/cp1251.h"
 #include "platform/format_settings.h"
 #include "table/columns.h"
+#include "table/copy_html.h"
 #include "table/copy_text.h"
 #include "table/grid_data.h"
 #include "table/series_stats.h"
@@ -109,6 +110,17 @@ void BM_TableCopyText(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+void BM_TableCopyHtml(benchmark::State& state) {
+  const GridData& grid = CachedTable(static_cast<int>(state.range(0)), false);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string html = BuildTableCopyHtml(grid);
+    bytes = html.size();
+    benchmark::DoNotOptimize(html);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 // Args: rows, shuffled. Target: a million rows within 0.2 s.
 void BM_SeriesStatistics(benchmark::State& state) {
   const GridData& grid = CachedTable(static_cast<int>(state.range(0)), state.range(1) != 0);
@@ -127,6 +139,7 @@ void SortArgs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_SortGrid)->Apply(SortArgs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_TableCopyText)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TableCopyHtml)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_SeriesStatistics)
     ->Args({1'000'000, 0})
     ->Args({1'000'000, 1})

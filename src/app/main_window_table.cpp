@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,11 +28,11 @@ namespace {
 // The copy commands hand over Windows-1251 text; the clipboard takes Unicode. The HTML
 // table beside it is what spreadsheets paste: one value per cell, where the text's
 // alignment TABs would shift values into the next column.
-void PutOnClipboard(const std::optional<std::string>& text, const std::function<std::string()>& html) {
+void PutOnClipboard(const std::optional<std::string>& text, int rows, const std::function<std::string()>& html) {
   if (!text) return;
   auto* data = new QMimeData;
   data->setText(ToQString(*text));
-  data->setHtml(QString::fromStdString(html()));
+  if (CopyOffersHtml(rows)) data->setHtml(QString::fromStdString(html()));
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
@@ -131,12 +132,14 @@ void MainWindow::DeleteClick() {
 }
 
 void MainWindow::CopyTableClick() {
-  PutOnClipboard(ACopyTableExecute(grid_, language_.Index()), [this] { return BuildTableCopyHtml(grid_); });
+  PutOnClipboard(ACopyTableExecute(grid_, language_.Index()), grid_.RowCount(),
+                 [this] { return BuildTableCopyHtml(grid_); });
 }
 
 void MainWindow::CopySelectionClick() {
-  PutOnClipboard(ACopyBlockTableExecute(grid_, language_.Index()),
-                 [this] { return BuildBlockCopyHtml(grid_, grid_.Selection()); });
+  const GridRect block = grid_.Selection();
+  PutOnClipboard(ACopyBlockTableExecute(grid_, language_.Index()), std::abs(block.bottom - block.top) + 1,
+                 [this, block] { return BuildBlockCopyHtml(grid_, block); });
 }
 
 }  // namespace rz47

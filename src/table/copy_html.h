@@ -11,6 +11,14 @@
 
 namespace rz47 {
 
+// Above this many rows a copy puts the text alone on the clipboard: the HTML of a
+// million rows is some 135 MB (twice that as the clipboard's UTF-16) and takes half
+// a second to build, for a paste no spreadsheet finishes in reasonable time.
+inline constexpr int kMaxHtmlCopyRows = 100'000;
+
+// Whether a copy of `rows` rows carries the HTML table too.
+inline bool CopyOffersHtml(int rows) { return rows <= kMaxHtmlCopyRows; }
+
 // Whole table, rows 0..last.
 std::string BuildTableCopyHtml(const GridData& grid);
 // The cells of `block` (inclusive, corners in any order); cells outside the table are

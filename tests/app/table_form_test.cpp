@@ -380,6 +380,21 @@ class TableFormTest : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->html(), QString::fromStdString(BuildTableCopyHtml(form.Grid())));
   }
 
+  // A copy of more rows than a spreadsheet's paste takes as HTML carries the text alone.
+  void aHugeCopyIsTextOnly() {
+    MainWindow form;
+    QStringList speeds;
+    for (int i = 0; i < kMaxHtmlCopyRows; ++i) speeds << QStringLiteral("1500");
+    Fill(form, speeds);
+    form.Grid().SetArchiveRecordCount(static_cast<std::uint32_t>(speeds.size()));
+    form.copyTableAction->trigger();  // heading + kMaxHtmlCopyRows rows: one too many
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
+    QCOMPARE(QGuiApplication::clipboard()->text(), ToQString(BuildTableCopyText(form.Grid(), 0)));
+    form.Grid().SetSelection({5, 1, 7, kMaxHtmlCopyRows});  // exactly as many rows: with HTML
+    form.copySelectionAction->trigger();
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasHtml());
+  }
+
   void virtualKeyCodes_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
