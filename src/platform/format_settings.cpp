@@ -156,15 +156,20 @@ std::optional<CivilDate> DateWithPattern(std::string_view original, std::string_
   return date;
 }
 
+// Where the quoted literal that opens at `at` ends (past its closing quote).
+std::size_t QuotedEnd(std::string_view pattern, std::size_t at) {
+  const std::size_t close = pattern.find('\'', at + 1);
+  return close == std::string_view::npos ? pattern.size() : close + 1;
+}
+
 // `pattern` with every one- or two-letter year field written as "yyyy".
 std::string WithFourDigitYear(std::string_view pattern) {
   std::string out;
   for (std::size_t i = 0; i < pattern.size();) {
     if (pattern[i] == '\'') {
-      std::size_t close = pattern.find('\'', i + 1);
-      close = close == std::string_view::npos ? pattern.size() : close + 1;
-      out.append(pattern.substr(i, close - i));
-      i = close;
+      const std::size_t end = QuotedEnd(pattern, i);
+      out.append(pattern.substr(i, end - i));
+      i = end;
       continue;
     }
     const std::size_t n = RunLength(pattern, i);
@@ -206,10 +211,9 @@ std::string WithoutTimeZone(std::string_view pattern) {
   std::string out;
   for (std::size_t i = 0; i < pattern.size();) {
     if (pattern[i] == '\'') {
-      std::size_t close = pattern.find('\'', i + 1);
-      close = close == std::string_view::npos ? pattern.size() : close + 1;
-      out.append(pattern.substr(i, close - i));
-      i = close;
+      const std::size_t end = QuotedEnd(pattern, i);
+      out.append(pattern.substr(i, end - i));
+      i = end;
     } else if (pattern[i] == 't') {
       while (!out.empty() && out.back() == ' ') out.pop_back();
       i += RunLength(pattern, i);

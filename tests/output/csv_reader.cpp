@@ -6,62 +6,15 @@
 #include <cstdio>
 #include <sstream>
 
+#include "script_output.h"
+
 namespace rz47::testing {
-namespace {
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-// Runs `command` through the shell; its standard output and error, and its status.
-std::string Run(const std::string& command, int& status) {
-  std::string output;
-  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) {
-    status = -1;
-    return output;
-  }
-  std::array<char, 65536> buf;
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) output.append(buf.data(), n);
-  status = ::pclose(pipe);
-  return output;
-}
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab - start));
-    if (tab == std::string::npos) break;
-    start = tab + 1;
-  }
-  return fields;
-}
-
-std::string Unescape(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\' || i + 1 == s.size()) {
-      out += s[i];
-      continue;
-    }
-    const char c = s[++i];
-    out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
-  }
-  return out;
-}
-
-}  // namespace
 
 CsvRecords ReadCsvRecords(const std::filesystem::path& file, char separator) {
-  const std::string command = "/usr/bin/python3 " + Quote(RZ47_OUTPUT_TEST_DIR "/read_csv.py") + " " +
-                              Quote(file.string()) + " " + Quote(separator == '\t' ? "tab" : std::string(1, separator));
+  const std::string command = "/usr/bin/python3 " + ShellQuote(RZ47_OUTPUT_TEST_DIR "/read_csv.py") + " " +
+                              ShellQuote(file.string()) + " " + ShellQuote(separator == '\t' ? "tab" : std::string(1, separator));
   int status = 0;
-  const std::string output = Run(command, status);
+  const std::string output = RunShellCommand(command, status);
   if (status != 0) {
     ADD_FAILURE() << "the csv reader refused " << file << ":\n" << output.substr(0, 4000);
     return {};
@@ -76,7 +29,7 @@ CsvRecords ReadCsvRecords(const std::filesystem::path& file, char separator) {
       continue;
     }
     records.emplace_back();
-    for (std::size_t i = 1; i < fields.size(); ++i) records.back().push_back(Unescape(fields[i]));
+    for (std::size_t i = 1; i < fields.size(); ++i) records.back().push_back(UnescapeField(fields[i]));
   }
   return records;
 }
@@ -84,7 +37,7 @@ CsvRecords ReadCsvRecords(const std::filesystem::path& file, char separator) {
 std::filesystem::path ConvertCsvWithLibreOffice(const std::filesystem::path& csv, char separator,
                                                 const std::filesystem::path& scratch, int columns) {
   int status = 0;
-  Run("command -v soffice", status);
+  RunShellCommand("command -v soffice", status);
   if (status != 0) {
     ADD_FAILURE() << "LibreOffice (soffice) is not installed; the CSV read-back needs it "
                      "(scripts/deps.sh installs libreoffice-calc-nogui)";
@@ -101,9 +54,9 @@ std::filesystem::path ConvertCsvWithLibreOffice(const std::filesystem::path& csv
   }
   const std::filesystem::path out = scratch / "libreoffice";
   const std::string command = "soffice --headless --norestore -env:UserInstallation=file://" +
-                              (scratch / "profile").string() + " --infilter=" + Quote(options) +
-                              " --convert-to xlsx --outdir " + Quote(out.string()) + " " + Quote(csv.string());
-  const std::string output = Run(command, status);
+                              (scratch / "profile").string() + " --infilter=" + ShellQuote(options) +
+                              " --convert-to xlsx --outdir " + ShellQuote(out.string()) + " " + ShellQuote(csv.string());
+  const std::string output = RunShellCommand(command, status);
   const std::filesystem::path workbook = out / (csv.stem().string() + ".xlsx");
   if (status != 0 || !std::filesystem::exists(workbook)) {
     ADD_FAILURE() << "LibreOffice did not convert " << csv << ":\n" << output.substr(0, 4000);

@@ -10,61 +10,23 @@
 #include <iterator>
 #include <sstream>
 
+#include "script_output.h"
+
 namespace rz47::testing {
 namespace {
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 
 // Runs the script and returns its standard output; errors fail the test.
 std::string RunReader(const std::vector<std::string>& args) {
   std::string command = "/usr/bin/python3 ";
-  command += Quote(RZ47_OUTPUT_TEST_DIR "/read_workbook.py");
+  command += ShellQuote(RZ47_OUTPUT_TEST_DIR "/read_workbook.py");
   for (const std::string& a : args) {
     command += ' ';
-    command += Quote(a);
+    command += ShellQuote(a);
   }
-  command += " 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return {};
-  }
-  std::string output;
-  std::array<char, 65536> buf;
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) output.append(buf.data(), n);
-  const int status = ::pclose(pipe);
+  int status = 0;
+  const std::string output = RunShellCommand(command, status);
   if (status != 0) ADD_FAILURE() << "reader failed: " << command << "\n" << output.substr(0, 4000);
   return output;
-}
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab - start));
-    if (tab == std::string::npos) break;
-    start = tab + 1;
-  }
-  return fields;
-}
-
-std::string Unescape(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\' || i + 1 == s.size()) {
-      out += s[i];
-      continue;
-    }
-    const char c = s[++i];
-    out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
-  }
-  return out;
 }
 
 std::vector<ReadSheet> ParseSheets(const std::string& output) {
@@ -77,7 +39,7 @@ std::vector<ReadSheet> ParseSheets(const std::string& output) {
       sheets.push_back({f[1], std::stoi(f[2]), std::stoi(f[3]), {}});
     } else if (f[0] == "cell" && f.size() == 7 && !sheets.empty()) {
       // A value may itself hold no tabs (they are escaped), so f has 7 fields.
-      sheets.back().cells.push_back({std::stoi(f[1]), std::stoi(f[2]), f[3], f[4] == "1", Unescape(f[5]), f[6]});
+      sheets.back().cells.push_back({std::stoi(f[1]), std::stoi(f[2]), f[3], f[4] == "1", UnescapeField(f[5]), f[6]});
     } else {
       ADD_FAILURE() << "unexpected reader line: " << line;
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "grid_fixture.h"
+#include "script_output.h"
 #include "table/copy_text.h"
 
 namespace rz47 {
@@ -30,50 +31,24 @@ struct PastedTable {
   std::vector<Row> rows;
 };
 
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
-  return fields;
-}
-
-std::string Unescape(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\' || i + 1 == s.size()) {
-      out += s[i];
-      continue;
-    }
-    const char c = s[++i];
-    out += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
-  }
-  return out;
-}
-
 PastedTable Paste(const std::string& html) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("rz47-copy-html-" + std::to_string(::getpid()) + ".html");
   std::ofstream(file, std::ios::binary) << html;
   const std::string command = "/usr/bin/python3 '" RZ47_TABLE_TEST_DIR "/read_html_table.py' '" + file.string() + "'";
   PastedTable table;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return table;
-  }
-  std::string output;
-  std::array<char, 65536> buffer;
-  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
-  EXPECT_EQ(::pclose(pipe), 0) << command << "\n" << output;
+  int status = 0;
+  const std::string output = testing::RunShellCommand(command, status);
+  EXPECT_EQ(status, 0) << command << "\n" << output;
   std::filesystem::remove(file);
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
-    std::vector<std::string> fields = SplitTabs(line);
+    std::vector<std::string> fields = testing::SplitTabs(line);
     if (fields.empty()) continue;
     if (fields[0] == "charset" && fields.size() == 2) table.charsets.push_back(fields[1]);
     if (fields[0] != "row") continue;
     Row row;
-    for (std::size_t i = 1; i < fields.size(); ++i) row.push_back(Unescape(fields[i]));
+    for (std::size_t i = 1; i < fields.size(); ++i) row.push_back(testing::UnescapeField(fields[i]));
     table.rows.push_back(row);
   }
   return table;
@@ -145,8 +120,8 @@ TEST(TablePaste, ThicknessStaysInOneColumnWhereTheTextShiftsIt) {
   const GridData grid = SampleGrid();
   const GridRect block{5, 1, 6, 2};
   const std::string text = Cp1251ToUtf8(BuildBlockCopyText(grid, block, 0));
-  const std::vector<std::string> row1 = SplitTabs(text.substr(0, text.find("\r\n")));
-  const std::vector<std::string> row2 = SplitTabs(text.substr(text.find("\r\n") + 2));
+  const std::vector<std::string> row1 = testing::SplitTabs(text.substr(0, text.find("\r\n")));
+  const std::vector<std::string> row2 = testing::SplitTabs(text.substr(text.find("\r\n") + 2));
   ASSERT_GE(row1.size(), 3u);
   ASSERT_GE(row2.size(), 2u);
   EXPECT_EQ(row1[2], "10,50");  // "Бетон", an alignment TAB, then the thickness
