@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/file_reading.h"
 #include "platform/link/link_dump.h"
 #include "sim/dump_replay.h"
 #include "sim/gauge_fixture.h"

@@ -10,6 +10,7 @@
 #include "archive/archive_file.h"
 #include "archive/read_store.h"
 #include "platform/cp1251.h"
+#include "platform/file_reading.h"
 #include "platform/message_box.h"
 #include "table/columns.h"
 #include "table/table_texts.h"

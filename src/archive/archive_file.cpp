@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/file_reading.h"
 #include "platform/text_pair.h"
 
 namespace rz47 {

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "archive/read_store.h"
+#include "platform/file_reading.h"
 
 namespace rz47 {
 

@@ -24,6 +24,7 @@
 #include "device/screen_raster.h"
 #include "device/session_texts.h"
 #include "platform/atomic_file.h"
+#include "platform/file_reading.h"
 #include "platform/cp1251.h"
 #include "platform/link/ft_api.h"
 #include "platform/link/link_choice.h"

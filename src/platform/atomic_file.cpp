@@ -1,7 +1,6 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,34 +13,13 @@
 
 #include "platform/platform_texts.h"
 #include "platform/text_pair.h"
+#include "platform/unique_fd.h"
 
 namespace rz47 {
 namespace {
 
 using platform_texts::kCannotWrite;
-constexpr TextPair kCannotRead{"Не удалось прочитать файл ", "Cannot read the file "};
 constexpr int kTempNameAttempts = 100;
-constexpr std::size_t kMappedBufferFrom = std::size_t{4} << 20;
-
-std::string Message(const TextPair& what, int lang, const std::string& path, int error) {
-  return std::string(PickUtf8(what, lang)) + path + ": " + SystemErrorText(error);
-}
-
-// Closes a descriptor on every way out; release() hands it over.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 // A symbolic link is replaced at what it points to, so the link survives the save.
 std::string ResolveTarget(const std::string& path) {
@@ -84,28 +62,7 @@ void SyncFolder(const std::string& folder) {
   if (dir.get() >= 0) ::fsync(dir.get());
 }
 
-std::unique_ptr<char[], FileBuffer> NewBuffer(std::size_t size) {
-  if (size >= kMappedBufferFrom) {
-    void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped != MAP_FAILED) {
-      return {static_cast<char*>(mapped), FileBuffer{size}};
-    }
-  }
-  return {new char[size], FileBuffer{}};
-}
-
 }  // namespace
-
-void FileBuffer::operator()(char* data) const {
-  if (mappedSize > 0) ::munmap(data, mappedSize);
-  else delete[] data;
-}
-
-std::string SystemErrorText(int error) {
-  char buffer[256];
-  // GNU strerror_r returns the text, which may or may not live in `buffer`.
-  return ::strerror_r(error, buffer, sizeof buffer);
-}
 
 FileResult WriteFileAtomically(const std::string& path, std::string_view contents, int lang) {
   return WriteFileAtomically(path, [contents](const PieceWriter& write) { return write(contents); }, lang);
@@ -114,10 +71,10 @@ FileResult WriteFileAtomically(const std::string& path, std::string_view content
 FileResult WriteFileAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
                                int lang) {
   FileReplacement file(path);
-  if (!file.Ok()) return FileResult::Fail(Message(kCannotWrite, lang, path, file.ErrorNumber()));
+  if (!file.Ok()) return FileResult::Fail(FileErrorMessage(kCannotWrite, lang, path, file.ErrorNumber()));
   const PieceWriter write = [&file](std::string_view piece) { return file.Write(piece); };
-  if (!produce(write)) return FileResult::Fail(Message(kCannotWrite, lang, path, file.ErrorNumber() != 0 ? file.ErrorNumber() : EIO));
-  if (!file.Commit()) return FileResult::Fail(Message(kCannotWrite, lang, path, file.ErrorNumber()));
+  if (!produce(write)) return FileResult::Fail(FileErrorMessage(kCannotWrite, lang, path, file.ErrorNumber() != 0 ? file.ErrorNumber() : EIO));
+  if (!file.Commit()) return FileResult::Fail(FileErrorMessage(kCannotWrite, lang, path, file.ErrorNumber()));
   return FileResult::Ok();
 }
 
@@ -183,75 +140,6 @@ bool FileReplacement::Commit() {
   committed_ = true;
   SyncFolder(folder_);
   return true;
-}
-
-FileResult ReadWholeFile(const std::string& path, FileBytes& contents, int lang) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return FileResult::Fail(Message(kCannotRead, lang, path, errno));
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return FileResult::Fail(Message(kCannotRead, lang, path, errno));
-  if (S_ISDIR(st.st_mode)) return FileResult::Fail(Message(kCannotRead, lang, path, EISDIR));
-
-  // Room for the whole regular file plus one byte, so the end shows in one read;
-  // anything else (a pipe, a file that grows meanwhile) is read in pieces.
-  std::size_t capacity = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{1} << 16;
-  auto data = NewBuffer(capacity);
-  std::size_t used = 0;
-  for (;;) {
-    if (used == capacity) {
-      auto bigger = NewBuffer(capacity * 2);
-      std::memcpy(bigger.get(), data.get(), used);
-      data = std::move(bigger);
-      capacity *= 2;
-    }
-    ssize_t got = ::read(fd.get(), data.get() + used, capacity - used);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return FileResult::Fail(Message(kCannotRead, lang, path, errno));
-    }
-    if (got == 0) break;
-    used += static_cast<std::size_t>(got);
-  }
-  contents.data = std::move(data);
-  contents.size = used;
-  return FileResult::Ok();
-}
-
-FileReader::~FileReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-FileResult FileReader::Open(const std::string& path, int lang) {
-  path_ = path;
-  lang_ = lang;
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return FileResult::Fail(Message(kCannotRead, lang, path, errno));
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return FileResult::Fail(Message(kCannotRead, lang, path, errno));
-  if (S_ISDIR(st.st_mode)) return FileResult::Fail(Message(kCannotRead, lang, path, EISDIR));
-  regularSize_ = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -1;
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = fd.release();
-  return FileResult::Ok();
-}
-
-FileResult FileReader::Read(char* into, std::size_t count, std::size_t& got) {
-  got = 0;
-  for (;;) {
-    const ssize_t n = ::read(fd_, into, count);
-    if (n >= 0) {
-      got = static_cast<std::size_t>(n);
-      return FileResult::Ok();
-    }
-    if (errno != EINTR) return FileResult::Fail(Message(kCannotRead, lang_, path_, errno));
-  }
-}
-
-FileResult ReadWholeFile(const std::string& path, std::string& contents, int lang) {
-  FileBytes bytes;
-  FileResult result = ReadWholeFile(path, bytes, lang);
-  if (result) contents.assign(bytes.view());
-  return result;
 }
 
 }  // namespace rz47

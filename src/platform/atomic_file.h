@@ -1,4 +1,4 @@
-// Atomic replacement of a file, and the result type of file operations.
+// Atomic replacement of a file.
 //
 // WriteFileAtomically writes the new contents to a temporary file in the target's
 // own folder, flushes it to the disk, renames it over the target and flushes the
@@ -12,25 +12,13 @@
 // of the same target at once end with one of the two complete files.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/file_result.h"
+
 namespace rz47 {
-
-// The outcome of a file operation: ok, or a UTF-8 message for the user (in the
-// language `lang` the operation was given).
-struct FileResult {
-  bool ok = true;
-  std::string message;  // UTF-8; empty when ok
-
-  static FileResult Ok() { return {}; }
-  static FileResult Fail(std::string message) { return {false, std::move(message)}; }
-  explicit operator bool() const { return ok; }
-};
 
 FileResult WriteFileAtomically(const std::string& path, std::string_view contents, int lang);
 
@@ -78,48 +66,5 @@ class FileReplacement {
   int error_ = 0;
   bool committed_ = false;
 };
-
-// A file's bytes, in a buffer that is not cleared before the read fills it. A large
-// one is mapped memory of its own, given back whole when freed. (Not on huge pages:
-// finding them stalled a read by up to a second when memory was fragmented.)
-struct FileBuffer {
-  std::size_t mappedSize = 0;  // 0: allocated with new[]
-  void operator()(char* data) const;
-};
-
-struct FileBytes {
-  std::unique_ptr<char[], FileBuffer> data;
-  std::size_t size = 0;
-  std::string_view view() const { return {data.get(), size}; }
-};
-
-// Reads the whole file, a regular file in one read.
-FileResult ReadWholeFile(const std::string& path, FileBytes& contents, int lang);
-FileResult ReadWholeFile(const std::string& path, std::string& contents, int lang);
-
-// A file read front to back in pieces, so a large one needs no buffer of its whole
-// size. Failures carry ReadWholeFile's messages. One thread.
-class FileReader {
- public:
-  FileReader() = default;
-  ~FileReader();
-  FileReader(const FileReader&) = delete;
-  FileReader& operator=(const FileReader&) = delete;
-
-  FileResult Open(const std::string& path, int lang);
-  // The size of a regular file when it was opened; -1 for anything else (a pipe).
-  std::int64_t RegularSize() const { return regularSize_; }
-  // Reads up to `count` bytes into `into`; `got` is 0 at the end of the file.
-  FileResult Read(char* into, std::size_t count, std::size_t& got);
-
- private:
-  int fd_ = -1;
-  std::int64_t regularSize_ = -1;
-  std::string path_;
-  int lang_ = 0;
-};
-
-// The system's text for an errno value (UTF-8 as the locale gives it).
-std::string SystemErrorText(int error);
 
 }  // namespace rz47

@@ -12,6 +12,7 @@
 #include "device/link_state.h"
 #include "device/session_launch.h"
 #include "platform/atomic_file.h"
+#include "platform/file_reading.h"
 #include "platform/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/qt/form_metrics.h"

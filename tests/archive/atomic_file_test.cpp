@@ -13,6 +13,7 @@
 
 #include "archive/archive_file.h"
 #include "platform/atomic_file.h"
+#include "platform/file_reading.h"
 #include "case_name.h"
 #include "temp_folder.h"
 

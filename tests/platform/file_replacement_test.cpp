@@ -16,6 +16,7 @@
 
 #include "case_name.h"
 #include "platform/atomic_file.h"
+#include "platform/file_reading.h"
 #include "temp_folder.h"
 
 namespace rz47 {

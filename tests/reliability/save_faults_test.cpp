@@ -30,6 +30,7 @@
 #include "archive/window_title.h"
 #include "file_commands_fakes.h"
 #include "platform/atomic_file.h"
+#include "platform/file_reading.h"
 #include "platform/cp1251.h"
 #include "platform/text_pair.h"
 #include "table/grid_data.h"
