@@ -1,15 +1,23 @@
 // Killing rz47cli while it saves a large archive never leaves a broken file: the
-// output is always either the old file or the complete new one.
+// output is always either the old file or the complete new one. Interrupted
+// (SIGINT, SIGTERM) while it writes an output, it also takes its temporary file
+// away and exits 130.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <csignal>
 #include <random>
+#include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "archive/archive_file.h"
+#include "case_name.h"
 #include "cli_run.h"
+#include "platform/atomic_file.h"
 #include "temp_folder.h"
 
 namespace rz47 {
@@ -72,6 +80,75 @@ TEST(CliKill, SortKilledAtRandomPointsLeavesTheOldOrTheNewFile) {
   // Not an assertion: which outcome a kill meets depends on the machine's speed.
   std::cout << "kills: " << sawOld << " left the old file, " << sawNew << " the new one (seed " << seed << ")\n";
 }
+
+struct InterruptCase {
+  const char* name;
+  const char* file;
+  std::vector<std::string> args;  // "IN" and "OUT" stand for the paths
+  int signal;
+};
+
+std::vector<InterruptCase> InterruptCases() {
+  return {
+      {"SortSigint", "out.rz4", {"sort", "IN", "7", "desc", "-o", "OUT"}, SIGINT},
+      {"SortSigterm", "out.rz4", {"sort", "IN", "7", "desc", "-o", "OUT"}, SIGTERM},
+      {"ReportSigint", "out.pdf", {"report", "IN", "-o", "OUT"}, SIGINT},
+      {"ReportSigterm", "out.pdf", {"report", "IN", "-o", "OUT"}, SIGTERM},
+      {"ExportSigint", "out.xlsx", {"export", "IN", "OUT"}, SIGINT},
+  };
+}
+
+bool HasTemporaryFile(const std::string& folder) {
+  for (const std::string& name : TempFolder::NamesOf(folder)) {
+    if (IsReplacementTemporaryName(name)) return true;
+  }
+  return false;
+}
+
+class CliInterrupt : public ::testing::TestWithParam<InterruptCase> {};
+
+// The signal is sent as soon as the temporary file shows up, while the output is
+// being written; a run that still finished first counts as a retry.
+TEST_P(CliInterrupt, WhileWritingRemovesTheTemporaryFileAndKeepsTheOldOne) {
+  const InterruptCase& c = GetParam();
+  TempFolder folder;
+  const std::string in = folder / "in.rz4";
+  WriteFileBytes(in, LargeArchive());
+  const std::string out = folder / c.file;
+  const std::string oldBytes = "old output";
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) args.push_back(arg == "IN" ? in : arg == "OUT" ? out : arg);
+
+  constexpr int kAttempts = 10;
+  int interrupted = 0;
+  for (int attempt = 0; attempt < kAttempts && interrupted == 0; ++attempt) {
+    WriteFileBytes(out, oldBytes);
+    const std::set<std::string> names = folder.Names();
+    const pid_t pid = test::StartCli(args);
+    int status = 0;
+    bool exited = false;
+    while (!exited && !HasTemporaryFile(folder.path())) {
+      exited = ::waitpid(pid, &status, WNOHANG) == pid;
+      if (!exited) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (!exited) {
+      ::kill(pid, c.signal);
+      ::waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    const int code = WEXITSTATUS(status);
+    EXPECT_EQ(folder.Names(), names) << "a temporary file was left (exit " << code << ")";
+    if (code == 130) {
+      EXPECT_EQ(ReadFileBytes(out), oldBytes);
+      ++interrupted;
+    } else {
+      ASSERT_EQ(code, 0);
+    }
+  }
+  EXPECT_GT(interrupted, 0) << "every run finished before the signal came";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliInterrupt, ::testing::ValuesIn(InterruptCases()), test::CaseName());
 
 }  // namespace
 }  // namespace rz47

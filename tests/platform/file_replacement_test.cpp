@@ -120,21 +120,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileReplacementTest, ::testing::Combine(::testin
                            return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).name;
                          });
 
-// A replacement that cannot be renamed into place reports the system's reason and
-// takes its temporary file away with it.
+// A replacement that cannot be renamed into place (a folder took the target's name
+// meanwhile) reports the system's reason and takes its temporary file away with it.
 TEST(FileReplacement, AFailedCommitLeavesTheFolderAsItWas) {
   TempFolder folder;
-  std::filesystem::create_directory(folder / "a.bin");
-  const std::set<std::string> before = folder.Names();
   {
     FileReplacement file(folder / "a.bin");
     ASSERT_TRUE(file.Ok());
     ASSERT_TRUE(file.Write(kNew));
+    std::filesystem::create_directory(folder / "a.bin");
     EXPECT_FALSE(file.Commit());
     EXPECT_NE(file.ErrorNumber(), 0);
     EXPECT_FALSE(file.Error().empty());
   }
-  EXPECT_EQ(folder.Names(), before);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"a.bin"});
   EXPECT_TRUE(std::filesystem::is_directory(folder / "a.bin"));
 }
 

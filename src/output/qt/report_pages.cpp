@@ -1,10 +1,13 @@
 #include "output/qt/report_pages.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include <QDateTime>
 #include <QFile>
 #include <QFont>
+#include <QIODevice>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -12,6 +15,7 @@
 
 #include "output/report_layout.h"
 #include "platform/atomic_file.h"
+#include "platform/platform_texts.h"
 #include "platform/qt/qt_text.h"
 #include "table/series_stats.h"
 
@@ -73,6 +77,42 @@ QFont FittedFont(const QFont& bodyFont, const StatsReportText& text, double band
   if (lineWidth > bandPixels) font.setPointSizeF(font.pointSizeF() * bandPixels / lineWidth);
   return font;
 }
+
+// The PDF engine's output device: hands every byte to the replacement and keeps
+// the first failure (the replacement's Error() holds its reason), after which it
+// takes nothing more. It remembers the document's last bytes for the trailer check.
+class ReplacementDevice : public QIODevice {
+ public:
+  explicit ReplacementDevice(FileReplacement& out) : out_(out) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+  bool isSequential() const override { return true; }
+  bool Failed() const { return failed_; }
+  // A complete PDF file ends with its end-of-file marker (and perhaps a line end).
+  bool EndsWithTrailer() const {
+    std::string_view end(tail_);
+    while (!end.empty() && (end.back() == '\n' || end.back() == '\r')) end.remove_suffix(1);
+    return end.ends_with("%%EOF");
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    const std::string_view piece(data, static_cast<std::size_t>(size));
+    if (failed_ || !out_.Write(piece)) {
+      failed_ = true;
+      return -1;
+    }
+    tail_.append(piece);
+    if (tail_.size() > kTailBytes) tail_.erase(0, tail_.size() - kTailBytes);
+    return size;
+  }
+
+ private:
+  static constexpr std::size_t kTailBytes = 16;
+  FileReplacement& out_;
+  std::string tail_;
+  bool failed_ = false;
+};
 
 }  // namespace
 
@@ -164,17 +204,28 @@ bool ReportPages::Paint(QPagedPaintDevice* device) {
   return painter.end();
 }
 
-bool ReportPages::PrintToPdf(const QString& path) {
-  FileReplacement out(QFile::encodeName(path).toStdString());
-  if (!out.Ok()) return false;
-  // No file object of ours may hold the temporary file when it is renamed.
+FileResult ReportPages::PrintToPdf(const QString& path) { return PrintToPdf(QFile::encodeName(path).toStdString()); }
+
+FileResult ReportPages::PrintToPdf(const std::string& osPath) {
+  FileReplacement out(osPath);
+  if (!out.Ok()) return FileResult::Fail(out.Message(lang_));
+  // Qt's PDF engine does not look at the results of its writes: every byte goes
+  // through the replacement here, which does, so a full disk fails the report.
+  ReplacementDevice device(out);
+  bool painted = false;
   {
-    QPdfWriter pdf(QFile::decodeName(out.TempPath().c_str()));
+    QPdfWriter pdf(&device);
     pdf.setResolution(kReportDpi);
     pdf.setTitle(documentName_);
-    if (!Paint(&pdf)) return false;
+    painted = Paint(&pdf);
   }
-  return out.Commit();
+  if (device.Failed()) return FileResult::Fail(out.Message(lang_));
+  // A pass that did not end (or ended without the trailer) made no whole document.
+  if (!painted || !device.EndsWithTrailer()) {
+    return FileResult::Fail(FileErrorMessage(platform_texts::kCannotWrite, lang_, osPath, EIO));
+  }
+  if (!out.Commit()) return FileResult::Fail(out.Message(lang_));
+  return FileResult::Ok();
 }
 
 LocalMoment CurrentLocalMoment() {

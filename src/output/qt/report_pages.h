@@ -23,6 +23,7 @@
 
 #include "output/report_lines.h"
 #include "output/report_stats_lines.h"
+#include "platform/file_result.h"
 #include "platform/text_pair.h"
 #include "table/grid_data.h"
 
@@ -74,8 +75,12 @@ class ReportPages : public QObject {
   // and margins are set here). False when the device cannot be painted on.
   bool Paint(QPagedPaintDevice* device);
   // Renders the report to a PDF file, written under a temporary name and renamed
-  // into place. False when the file cannot be written.
-  bool PrintToPdf(const QString& path);
+  // into place (platform/atomic_file.h). Fails, with the reason, when any write or
+  // the final flush fails or the pass does not complete; the old file then stays.
+  FileResult PrintToPdf(const QString& path);
+  // The same for a path in the operating system's bytes, which a QString cannot
+  // always hold (a name that is not UTF-8).
+  FileResult PrintToPdf(const std::string& osPath);
 
  private:
   int StatisticsPageCount() const;
