@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -20,11 +21,15 @@ namespace fs = std::filesystem;
 constexpr std::string_view kProgramFolder = "rz47";
 constexpr std::string_view kReadsFolder = "reads";
 constexpr std::string_view kExtension = ".rz4";
+constexpr std::string_view kSimulatedMark = " simulated";
 constexpr std::string_view kRuleFile = "previous-reads.conf";
 constexpr std::string_view kKeepDaysKey = "keep-days";
 constexpr std::string_view kKeepCountKey = "keep-count";
 constexpr int kDateColumn = 2;
 constexpr std::int64_t kSecondsPerDay = 86400;
+// A read's file that a killed run never named is cleared away after this long; no
+// write takes nearly as long.
+constexpr std::chrono::seconds kUnnamedFileAge{kSecondsPerDay};
 
 constexpr TextPair kCannotMakeFolder{"Не удалось создать папку ", "Cannot create the folder "};
 constexpr TextPair kNotKept{
@@ -99,24 +104,16 @@ std::string ReadsFolder() {
   return data.empty() ? std::string() : data + "/" + std::string(kReadsFolder);
 }
 
-FileResult MakeFolder(const std::string& folder, int lang) {
-  std::error_code error;
-  if (folder.empty())
-    error = std::make_error_code(std::errc::no_such_file_or_directory);
-  else
-    fs::create_directories(folder, error);
-  // create_directories says nothing when the name is taken by a file.
-  if (!error && !fs::is_directory(folder, error) && !error) error = std::make_error_code(std::errc::not_a_directory);
-  if (!error) return FileResult::Ok();
-  return FileResult::Fail(std::string(PickUtf8(kCannotMakeFolder, lang)) + folder + ": " +
-                          SystemErrorText(error.value()));
+FileResult MakeFolder(const std::string& folder, int lang, ExistingFolder existing) {
+  const int error = MakePrivateFolder(folder, existing);
+  if (error == 0) return FileResult::Ok();
+  return FileResult::Fail(std::string(PickUtf8(kCannotMakeFolder, lang)) + folder + ": " + SystemErrorText(error));
 }
 
 LocalStamp LocalStampNow() {
   const std::time_t now = std::time(nullptr);
-  // The UI thread (or rz47cli's main thread) is the only caller, so the shared result
-  // of localtime is not raced.
-  const std::tm local = *std::localtime(&now);
+  std::tm local{};
+  ::localtime_r(&now, &local);
   return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, {local.tm_hour, local.tm_min, local.tm_sec}};
 }
 
@@ -125,12 +122,13 @@ std::int64_t StampSeconds(const LocalStamp& stamp) {
          stamp.time.second;
 }
 
-std::string ReadFileName(const LocalStamp& stamp, int sequence) {
+std::string ReadFileName(const LocalStamp& stamp, int sequence, ReadSource source) {
   char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d-%02d-%02d", stamp.date.year, stamp.date.month, stamp.date.day,
                 stamp.time.hour, stamp.time.minute, stamp.time.second);
   std::string name = text;
   if (sequence > 1) name += " (" + std::to_string(sequence) + ")";
+  if (source == ReadSource::Simulator) name += kSimulatedMark;
   return name + std::string(kExtension);
 }
 
@@ -159,28 +157,28 @@ std::optional<ReadName> ParseReadFileName(std::string_view name) {
     parsed.sequence = *sequence;
     rest.remove_prefix(close + 1);
   }
+  if (rest.starts_with(kSimulatedMark)) {
+    parsed.source = ReadSource::Simulator;
+    rest.remove_prefix(kSimulatedMark.size());
+  }
   if (rest != kExtension) return std::nullopt;
   return parsed;
 }
 
 FileResult KeepRead(const GridData& records, const std::string& folder, const LocalStamp& stamp, int lang,
-                    std::string* keptPath) {
-  if (FileResult made = MakeFolder(folder, lang); !made) return made;
-  std::string path;
-  std::error_code error;
-  for (int sequence = 1;; ++sequence) {
-    path = folder + "/" + ReadFileName(stamp, sequence);
-    if (!fs::exists(fs::symlink_status(path, error))) break;
-  }
-  FileResult saved = SaveGridToFile(records, path, lang);
-  if (saved && keptPath != nullptr) *keptPath = path;
-  return saved;
+                    std::string* keptPath, ReadSource source) {
+  if (FileResult made = MakeFolder(folder, lang, ExistingFolder::MakePrivate); !made) return made;
+  RemoveStaleUnnamedFiles(folder, kUnnamedFileAge);
+  // A read holds at most the gauge's 1,600 records: its bytes fit in memory at once.
+  return CreateFileExclusively(
+      folder, [&stamp, source](int sequence) { return ReadFileName(stamp, sequence, source); }, EncodeGrid(records),
+      lang, keptPath);
 }
 
-FileResult KeepReadInStore(const GridData& records, int lang) {
+FileResult KeepReadInStore(const GridData& records, int lang, ReadSource source) {
   const std::string folder = ReadsFolder();
   const LocalStamp now = LocalStampNow();
-  FileResult kept = KeepRead(records, folder, now, lang);
+  FileResult kept = KeepRead(records, folder, now, lang, nullptr, source);
   if (kept) ApplyRetention(folder, LoadRetentionRule(RetentionRuleFile()), now);
   return kept;
 }

@@ -8,7 +8,7 @@
 // Folders follow the XDG base directories: $XDG_DATA_HOME/rz47 (default
 // ~/.local/share/rz47) for data, $XDG_CONFIG_HOME/rz47 (default ~/.config/rz47) for
 // the retention rule. Paths are the operating system's bytes. No state of its own;
-// any thread, but one writer of the store at a time (the UI thread, or rz47cli).
+// any thread; any number of processes may keep reads in the store at once.
 #pragma once
 
 #include <optional>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/exclusive_file.h"
 #include "platform/format_settings.h"
 #include "table/grid_data.h"
 
@@ -31,9 +32,11 @@ std::string ConfigFolder();
 // Where the reads are kept: DataFolder()/reads.
 std::string ReadsFolder();
 
-// Makes `folder` and its parents. The message names the folder. Here and below,
-// messages are in language `lang`.
-FileResult MakeFolder(const std::string& folder, int lang);
+// Makes `folder` and its missing parents, each new one private to this account
+// (0700: the reads are measurements of the user's work); an existing `folder` is
+// treated as `existing` says. The message names the folder. Here and below, messages
+// are in language `lang`.
+FileResult MakeFolder(const std::string& folder, int lang, ExistingFolder existing = ExistingFolder::Keep);
 
 // A local date and time to the second.
 struct LocalStamp {
@@ -45,23 +48,34 @@ LocalStamp LocalStampNow();
 // Seconds since 1970-01-01 00:00 of the same clock (for ages and ordering).
 std::int64_t StampSeconds(const LocalStamp& stamp);
 
-// "2026-12-12 14-03-07.rz4" for sequence 1, "2026-12-12 14-03-07 (N).rz4" for N > 1.
-std::string ReadFileName(const LocalStamp& stamp, int sequence);
+// Where a read came from. A simulated gauge's reads say so in their names, so that
+// demonstration data is never taken for measurements.
+enum class ReadSource { Gauge, Simulator };
+
+// "2026-12-12 14-03-07.rz4" for sequence 1, "2026-12-12 14-03-07 (N).rz4" for N > 1;
+// a simulator's read ends " simulated.rz4" instead.
+std::string ReadFileName(const LocalStamp& stamp, int sequence, ReadSource source = ReadSource::Gauge);
 struct ReadName {
   LocalStamp stamp;
   int sequence = 1;
+  ReadSource source = ReadSource::Gauge;
 };
 // The stamp and sequence of a name ReadFileName made; nullopt for any other name.
 std::optional<ReadName> ParseReadFileName(std::string_view name);
 
-// Writes `records` (a table of exactly the rows a read returned) atomically into
-// `folder` (made if missing) under the first free name for `stamp`. On failure no
-// file is left behind and the message says what went wrong.
+// Writes `records` (a table of exactly the rows a read returned) into `folder` under
+// the first free name for `stamp`, as a new file readable by this account alone. The
+// folder is made if missing, and made private when it is this account's and wider
+// (older versions made it 0755). The name is taken at the moment the complete file
+// is given it, so reads kept at once, by threads or processes, each get a name of
+// their own, and no kept read is ever replaced. On failure no file is left behind
+// and the message says what went wrong. Files that killed runs wrote but never named
+// are cleared away on the way once a day old.
 FileResult KeepRead(const GridData& records, const std::string& folder, const LocalStamp& stamp, int lang,
-                    std::string* keptPath = nullptr);
+                    std::string* keptPath = nullptr, ReadSource source = ReadSource::Gauge);
 
 // KeepRead into ReadsFolder() at the present time, then the user's retention rule.
-FileResult KeepReadInStore(const GridData& records, int lang);
+FileResult KeepReadInStore(const GridData& records, int lang, ReadSource source = ReadSource::Gauge);
 
 // The user's message when a read could not be kept (UTF-8): what happened and why.
 std::string KeepReadFailedMessage(const FileResult& failure, int lang);

@@ -135,6 +135,12 @@ void RecoveryWriter::Run() {
         }
         return true;
       }, language_.Index());
+      // The copy is the user's unsaved table: this account's alone, whatever mode a
+      // new file gets from the umask. The folder is private too, so no other account
+      // could reach the file before this.
+      std::error_code ignored;
+      if (result) fs::permissions(path_, fs::perms::group_all | fs::perms::others_all,
+                                  fs::perm_options::remove | fs::perm_options::nofollow, ignored);
     } else {
       std::error_code error;
       fs::remove(path_, error);
@@ -193,7 +199,7 @@ void RecoveryFolder::Discard(DeadRun& run) {
 
 FileResult RecoveryFolder::Claim(int lang) {
   if (ownLock_ != nullptr) return FileResult::Ok();
-  if (FileResult made = MakeFolder(folder_, lang); !made) return made;
+  if (FileResult made = MakeFolder(folder_, lang, ExistingFolder::MakePrivate); !made) return made;
   FileResult error;
   ownLock_ = FileLock::TryTake(folder_ + "/" + runName_ + std::string(kLockExtension), FileLock::Create::IfMissing,
                                error, lang);

@@ -9,6 +9,8 @@
 //   time on the UI thread, so a million-row table never blocks it for long.
 // - RecoveryWriter writes them atomically on a thread of its own.
 // - RecoveryFolder finds the copies of ended runs and claims this run's names.
+// The folder (0700) and the copies (0600) are this account's alone: a copy holds the
+// user's measurements.
 #pragma once
 
 #include <chrono>

@@ -1,5 +1,7 @@
 #include "device/materials_file.h"
 
+#include <algorithm>
+
 #include "device/session_texts.h"
 #include "platform/cp1251.h"
 #include "platform/text_pair.h"
@@ -18,6 +20,8 @@ constexpr TextPair kCutName{": название «", ": the name \""};
 constexpr TextPair kCutNameStored{"» длиннее 20 знаков, прибор получит «",
                                   "\" is longer than 20 characters, the gauge gets \""};
 constexpr TextPair kCutNameEnd{"»", "\""};
+// The control character follows, escaped ("\x1B").
+constexpr TextPair kControlInName{": в названии управляющий знак ", ": the name holds the control character "};
 constexpr TextPair kForeignName{": в названии есть знаки, которых прибор не знает",
                                 ": the name holds characters the gauge cannot show"};
 constexpr TextPair kMissing{": строки нет, в файле должно быть 13 строк материалов",
@@ -33,8 +37,27 @@ constexpr TextPair kHeader{"# RZ-4.7: номер\tматериал\tскорос
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-MaterialsFileError Refusal(int line, const TextPair& why, int lang) {
-  return {line, Text(text::kLine, lang) + std::to_string(line) + Text(why, lang)};
+// Why a line is refused, and what the reason names (a character, already escaped).
+struct LineFault {
+  TextPair why;
+  std::string detail;
+};
+
+MaterialsFileError Refusal(int line, const LineFault& fault, int lang) {
+  return {line, Text(text::kLine, lang) + std::to_string(line) + Text(fault.why, lang) + fault.detail};
+}
+
+// Windows-1251 bytes a terminal or the gauge would act on instead of showing: C0,
+// DEL, and 0x98, which the codec keeps as the C1 control U+0098.
+bool IsControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F || byte == 0x98;
+}
+
+std::string EscapedByte(char c) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  return {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -51,15 +74,18 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 // The entry of one line, or why it is refused.
-std::optional<TextPair> ParseLine(const std::string& line, MaterialEntry& entry) {
+std::optional<LineFault> ParseLine(const std::string& line, MaterialEntry& entry) {
   const std::size_t tab1 = line.find('\t');
   const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
-  if (tab2 == std::string::npos || line.find('\t', tab2 + 1) != std::string::npos) return text::kFields;
+  if (tab2 == std::string::npos || line.find('\t', tab2 + 1) != std::string::npos) return LineFault{text::kFields, {}};
   const std::string name = line.substr(tab1 + 1, tab2 - tab1 - 1);
   entry.name = Utf8ToCp1251(name);
   entry.speed = line.substr(tab2 + 1);
-  if (Cp1251ToUtf8(entry.name) != name) return text::kForeignName;
-  if (!ParseMaterialSpeed(entry.speed)) return texts::kBadSpeedRest;
+  // The gauge would take a zero byte as the name's end and act on ESC and the like.
+  const auto control = std::find_if(entry.name.begin(), entry.name.end(), IsControlByte);
+  if (control != entry.name.end()) return LineFault{text::kControlInName, EscapedByte(*control)};
+  if (Cp1251ToUtf8(entry.name) != name) return LineFault{text::kForeignName, {}};
+  if (!ParseMaterialSpeed(entry.speed)) return LineFault{texts::kBadSpeedRest, {}};
   return std::nullopt;
 }
 
@@ -78,7 +104,7 @@ std::variant<MaterialsFile, MaterialsFileError> ParseMaterialsFile(std::string_v
   MaterialsFile file;
   for (int j = 0; j < kGaugeMaterialCount; ++j) {
     const int index = first + j;
-    if (index >= static_cast<int>(lines.size())) return Refusal(index + 1, text::kMissing, lang);
+    if (index >= static_cast<int>(lines.size())) return Refusal(index + 1, {text::kMissing, {}}, lang);
     MaterialEntry& entry = file.materials[j];
     if (const auto why = ParseLine(lines[index], entry)) return Refusal(index + 1, *why, lang);
     // The table holds what the gauge will hold, so a dry run and the write question
@@ -89,16 +115,29 @@ std::variant<MaterialsFile, MaterialsFileError> ParseMaterialsFile(std::string_v
     }
   }
   if (static_cast<int>(lines.size()) > first + kGaugeMaterialCount) {
-    return Refusal(first + kGaugeMaterialCount + 1, text::kExtra, lang);
+    return Refusal(first + kGaugeMaterialCount + 1, {text::kExtra, {}}, lang);
   }
   return file;
+}
+
+std::string EscapeControlBytes(std::string_view cp1251) {
+  std::string shown;
+  shown.reserve(cp1251.size());
+  for (const char c : cp1251) {
+    if (IsControlByte(c))
+      shown += EscapedByte(c);
+    else
+      shown += c;
+  }
+  return shown;
 }
 
 std::vector<std::string> DescribeCutNames(const std::vector<CutMaterialName>& cutNames, int lang) {
   std::vector<std::string> lines;
   for (const CutMaterialName& cut : cutNames) {
-    lines.push_back(Text(text::kLine, lang) + std::to_string(cut.line) + Text(text::kCutName, lang) + cut.name +
-                    Text(text::kCutNameStored, lang) + cut.stored + Text(text::kCutNameEnd, lang));
+    lines.push_back(Text(text::kLine, lang) + std::to_string(cut.line) + Text(text::kCutName, lang) +
+                    EscapeControlBytes(cut.name) + Text(text::kCutNameStored, lang) + EscapeControlBytes(cut.stored) +
+                    Text(text::kCutNameEnd, lang));
   }
   return lines;
 }
@@ -107,7 +146,8 @@ std::string FormatMaterialsFile(const MaterialTable& table, const std::array<std
                                 int lang) {
   std::string file = std::string(PickUtf8(text::kHeader, lang)) + "\n";
   for (int j = 0; j < kGaugeMaterialCount; ++j) {
-    file += Cp1251ToUtf8(numbers[j]) + "\t" + Cp1251ToUtf8(table[j].name) + "\t" + Cp1251ToUtf8(table[j].speed) + "\n";
+    file += Cp1251ToUtf8(EscapeControlBytes(numbers[j])) + "\t" + Cp1251ToUtf8(EscapeControlBytes(table[j].name)) +
+            "\t" + Cp1251ToUtf8(EscapeControlBytes(table[j].speed)) + "\n";
   }
   return file;
 }
@@ -123,8 +163,9 @@ std::vector<int> ChangedMaterials(const MaterialTable& before, const MaterialTab
 std::vector<std::string> DescribeMaterialChanges(const MaterialTable& before, const MaterialTable& after) {
   std::vector<std::string> lines;
   for (int j : ChangedMaterials(before, after)) {
-    lines.push_back(std::to_string(j + 1) + "\t" + before[j].name + "\t" + before[j].speed + "\t->\t" + after[j].name +
-                    "\t" + after[j].speed);
+    lines.push_back(std::to_string(j + 1) + "\t" + EscapeControlBytes(before[j].name) + "\t" +
+                    EscapeControlBytes(before[j].speed) + "\t->\t" + EscapeControlBytes(after[j].name) + "\t" +
+                    EscapeControlBytes(after[j].speed));
   }
   return lines;
 }

@@ -57,10 +57,16 @@ struct MaterialsFile {
 // comment line; CR LF and a UTF-8 byte order mark allowed, trailing empty lines
 // ignored) is refused with the first bad line: a line without exactly three
 // TAB-separated fields, a name outside Windows-1251, a speed that is not a whole
-// number from 0 to 65535, a missing or a fourteenth line. The refusal is worded in
-// language `lang`. A name of any length is taken: older files and scripts rely on the
-// gauge keeping its first 20 characters.
+// number from 0 to 65535, a missing or a fourteenth line, a name holding a control
+// character (a zero byte, ESC, any below 0x20, DEL; named escaped, "\x1B"). The
+// refusal is worded in language `lang`. A name of any length is taken: older files and
+// scripts rely on the gauge keeping its first 20 characters.
 std::variant<MaterialsFile, MaterialsFileError> ParseMaterialsFile(std::string_view utf8, int lang);
+
+// The texts below show a control byte escaped ("\x1B"), never raw: names come from
+// files and from the gauge, and are printed to terminals.
+// `cp1251` with each control byte as "\xHH" (the rest unchanged).
+std::string EscapeControlBytes(std::string_view cp1251);
 
 // One line per cut name, Windows-1251 in language `lang`:
 // "Строка 5: название «...» длиннее 20 знаков, прибор получит «...»".

@@ -1,18 +1,23 @@
 // The store of previous reads: folders from the environment, names by the time of
-// the read, keeping a read byte for byte (two in one second, a folder that cannot
-// be written, a full disk), the listing and the retention rule.
+// the read, keeping a read byte for byte (two in one second, many at once, a folder
+// that cannot be written, a full disk), privately, the listing and the retention rule.
 #include "archive/read_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <thread>
 
 #include "archive/archive_file.h"
 #include "platform/text_pair.h"
+#include "private_access.h"
 #include "temp_folder.h"
 
 namespace rz47 {
@@ -98,6 +103,132 @@ TEST(ReadStoreKeep, TwoReadsInOneSecondAreBothKeptByteForByte) {
   EXPECT_EQ(ReadFileBytes(firstPath), EncodeGrid(first));
   EXPECT_EQ(ReadFileBytes(secondPath), EncodeGrid(second));
   EXPECT_EQ(TempFolder::NamesOf(folder).size(), 2u);  // no temporary file left
+}
+
+// Many reads kept at once with the same clock second (two gauges read together, in
+// threads here; processes take the same names the same way): every read gets a name
+// of its own, and neither the reads already there nor each other's are replaced.
+TEST(ReadStoreKeep, ReadsKeptAtOnceAreAllKeptWhole) {
+  constexpr int kThreads = 8;
+  constexpr int kReadsPerThread = 25;
+  constexpr int kOlder = 2;
+  TempFolder temp;
+  const LocalStamp when = Stamp(2026, 12, 12, 14, 3, 7);
+  // Reads of an earlier run under the first and the fourth names.
+  test::WriteFileBytes(temp / ReadFileName(when, 1), "older read 1");
+  test::WriteFileBytes(temp / ReadFileName(when, 4), "older read 4");
+
+  std::vector<std::string> expected;  // each read's bytes, all different
+  for (int i = 0; i < kThreads * kReadsPerThread; ++i) {
+    GridData grid = ReadTable({"01.02.2024"});
+    grid.SetCell(4, 1, "read " + std::to_string(i));
+    expected.push_back(EncodeGrid(grid));
+  }
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = t * kReadsPerThread; i < (t + 1) * kReadsPerThread; ++i) {
+        GridData grid;
+        ASSERT_TRUE(DecodeGrid(expected[i], grid, "", 0));
+        if (!KeepRead(grid, temp.path(), when, 0)) ++failures;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures, 0);
+
+  // Exactly the names 1 to 202: nothing missing, no temporary file left.
+  std::set<std::string> left = temp.Names();
+  std::vector<std::string> missing;
+  for (int sequence = 1; sequence <= kThreads * kReadsPerThread + kOlder; ++sequence) {
+    if (left.erase(ReadFileName(when, sequence)) == 0) missing.push_back(ReadFileName(when, sequence));
+  }
+  EXPECT_TRUE(missing.empty()) << missing.size() << " names missing, the first " << missing.front();
+  EXPECT_TRUE(left.empty()) << left.size() << " other names, the first " << *left.begin();
+  EXPECT_EQ(ReadFileBytes(temp / ReadFileName(when, 1)), "older read 1");
+  EXPECT_EQ(ReadFileBytes(temp / ReadFileName(when, 4)), "older read 4");
+  // Each read's bytes in exactly one file.
+  std::multiset<std::string> kept;
+  for (const std::string& name : temp.Names()) kept.insert(ReadFileBytes(temp / name));
+  int lost = 0;
+  for (const std::string& bytes : expected) lost += kept.count(bytes) == 1 ? 0 : 1;
+  EXPECT_EQ(lost, 0) << "reads not kept exactly once";
+}
+
+// A name held by anything, a dangling link or a folder included, is passed over: the
+// link is not followed to create the file it points to.
+TEST(ReadStoreKeep, NamesHeldByLinksOrFoldersArePassedOver) {
+  TempFolder temp;
+  const LocalStamp when = Stamp(2026, 1, 1);
+  std::filesystem::create_directory(temp / "reads");
+  std::filesystem::create_symlink(temp / "elsewhere", temp / ("reads/" + ReadFileName(when, 1)));
+  std::filesystem::create_directory(temp / ("reads/" + ReadFileName(when, 2)));
+  std::string path;
+  ASSERT_TRUE(KeepRead(ReadTable({"01.02.2024"}), temp / "reads", when, 0, &path));
+  EXPECT_EQ(path, temp / ("reads/" + ReadFileName(when, 3)));
+  EXPECT_FALSE(std::filesystem::exists(temp / "elsewhere"));
+}
+
+// What a run killed between writing a read and naming it left behind goes once it
+// is a day old; a younger one may be a write still going on, and other hidden files
+// are not the store's.
+TEST(ReadStoreKeep, UnnamedFilesOfKilledRunsGoOnceADayOld) {
+  TempFolder temp;
+  const auto hoursAgo = [](int hours) { return std::filesystem::file_time_type::clock::now() - std::chrono::hours(hours); };
+  const struct {
+    std::string name;
+    int ageHours;
+    bool stays;
+  } cases[] = {
+      {".2026-01-01 12-00-00.rz4.new-a1B2c3", 49, false},
+      {".2026-01-02 12-00-00 (2).rz4.new-zzzzzz", 25, false},
+      {".2026-12-12 12-00-00.rz4.new-x9y8z7", 23, true},  // still being written, maybe
+      {".notes.new-1", 100, true},                        // not of that form
+      {".settings", 100, true},
+  };
+  for (const auto& c : cases) {
+    test::WriteFileBytes(temp / c.name, "partial");
+    std::filesystem::last_write_time(temp / c.name, hoursAgo(c.ageHours));
+  }
+  ASSERT_TRUE(KeepRead(ReadTable({"01.02.2024"}), temp.path(), Stamp(2026, 12, 12), 0));
+  for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(temp / c.name), c.stays) << c.name;
+}
+
+// Under the usual umask (022) kept reads and the folders made for them are this
+// account's alone; a folder an older version made 0755 is narrowed, the folders above
+// it, which may be the user's, are not. Another account (nobody, when the test runs
+// as root) can open none of it.
+TEST(ReadStorePrivacy, KeptReadsAndTheirFoldersAreThisAccountsAlone) {
+  test::ScopedUmask umask(022);
+  TempFolder temp;
+  std::filesystem::permissions(temp.path(), std::filesystem::perms(0755));  // others may pass through
+  const std::string fresh = temp / "data/rz47/reads";
+  std::filesystem::create_directories(temp / "old/rz47/reads");
+  ASSERT_EQ(test::ModeOf(temp / "old/rz47/reads"), 0755u);
+  test::WriteFileBytes(temp / "control", "anyone may read this");
+  ASSERT_EQ(test::ModeOf(temp / "control"), 0644u);
+
+  std::string freshRead, oldRead;
+  ASSERT_TRUE(KeepRead(ReadTable({"01.02.2024"}), fresh, Stamp(2026, 1, 1), 0, &freshRead));
+  ASSERT_TRUE(KeepRead(ReadTable({"01.02.2024"}), temp / "old/rz47/reads", Stamp(2026, 1, 1), 0, &oldRead));
+
+  const struct {
+    std::string path;
+    unsigned mode;
+  } cases[] = {
+      {freshRead, 0600}, {oldRead, 0600}, {temp / "data", 0700}, {temp / "data/rz47", 0700}, {fresh, 0700},
+      {temp / "old/rz47/reads", 0700}, {temp / "old/rz47", 0755},
+  };
+  for (const auto& c : cases) EXPECT_EQ(test::ModeOf(c.path), c.mode) << c.path;
+
+  const std::optional<bool> control = test::WatcherCanOpen(temp / "control");
+  if (!control) GTEST_SKIP() << "only root can try as another account";
+  // The watcher reaches the test's folder: a refusal below is the modes' doing.
+  ASSERT_TRUE(*control);
+  for (const std::string& path : {freshRead, oldRead, fresh, temp / "old/rz47/reads"}) {
+    EXPECT_EQ(test::WatcherCanOpen(path), false) << path;
+  }
 }
 
 TEST(ReadStoreList, NewestFirstWithRecordCountAndDateRange) {

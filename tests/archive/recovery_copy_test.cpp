@@ -1,6 +1,7 @@
 // The recovery copy's pieces: the sliced encoder makes exactly the archive file's
-// bytes, the writer leaves the newest state asked for, and the folder tells copies
-// of ended runs (however they ended) from those of runs still going.
+// bytes, the writer leaves the newest state asked for, the folder tells copies of
+// ended runs (however they ended) from those of runs still going, and no other
+// account can read any of it.
 #include "archive/recovery_copy.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 
 #include "archive/archive_file.h"
+#include "private_access.h"
 #include "temp_folder.h"
 
 namespace rz47 {
@@ -183,6 +185,47 @@ TEST(RecoveryFolder, ClaimReportsAFolderThatCannotBeMade) {
   EXPECT_FALSE(claimed);
   EXPECT_NE(claimed.message.find(temp / "data/recovery"), std::string::npos) << claimed.message;
   EXPECT_FALSE(folder.Claimed());
+}
+
+// Under the usual umask (022) the copy, its lock and its folder are this account's
+// alone, for a folder made now and for one an older version made 0755; the copy stays
+// so when it is written again after being removed. Another account (nobody, when the
+// test runs as root) can open none of them.
+TEST(RecoveryFolder, CopiesAndTheirFolderAreThisAccountsAlone) {
+  test::ScopedUmask umask(022);
+  TempFolder temp;
+  std::filesystem::permissions(temp.path(), std::filesystem::perms(0755));  // others may pass through
+  std::filesystem::create_directories(temp / "old/recovery");
+  test::WriteFileBytes(temp / "control", "anyone may read this");
+  LanguageSetting language;
+  std::vector<std::string> private600, private700;
+  for (const std::string& place : {temp / "data/rz47/recovery", temp / "old/recovery"}) {
+    RecoveryFolder folder(place);
+    ASSERT_TRUE(folder.Claim(0));
+    {
+      RecoveryWriter writer(folder.OwnCopyPath(), nullptr, language);
+      writer.Write({"first"});
+      writer.Finish();
+      EXPECT_EQ(test::ModeOf(folder.OwnCopyPath()), 0600u);
+      writer.Remove();
+      writer.Write({"after a removal"});
+    }
+    EXPECT_EQ(ReadFileBytes(folder.OwnCopyPath()), "after a removal");
+    private600.push_back(folder.OwnCopyPath());
+    private600.push_back(folder.OwnCopyPath().substr(0, folder.OwnCopyPath().size() - 4) + ".lock");
+    private700.push_back(place);
+  }
+  private700.push_back(temp / "data");
+  private700.push_back(temp / "data/rz47");
+  for (const std::string& path : private600) EXPECT_EQ(test::ModeOf(path), 0600u) << path;
+  for (const std::string& path : private700) EXPECT_EQ(test::ModeOf(path), 0700u) << path;
+  EXPECT_EQ(test::ModeOf(temp / "old"), 0755u);  // not the program's to narrow
+
+  const std::optional<bool> control = test::WatcherCanOpen(temp / "control");
+  if (!control) GTEST_SKIP() << "only root can try as another account";
+  ASSERT_TRUE(*control);  // the watcher reaches the test's folder
+  for (const std::string& path : private600) EXPECT_EQ(test::WatcherCanOpen(path), false) << path;
+  for (const std::string& path : private700) EXPECT_EQ(test::WatcherCanOpen(path), false) << path;
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // rz47cli read keeps every read in the data folder: each kept file holds exactly the
 // rows that read returned (a merge into an existing archive included), byte for
-// byte; a data folder that cannot be written, or a full disk, gives the message and
-// no file, and the read still ends with its output written.
+// byte, private to the account, however many reads end at once; a data folder that
+// cannot be written, or a full disk, gives the message and no file, and the read still
+// ends with its output written.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <filesystem>
@@ -61,6 +64,35 @@ TEST_F(ReadStoreCli, EveryReadIsKeptWithExactlyTheRowsItReturned) {
   EXPECT_EQ(reads[1].records, 2);
   EXPECT_NE(ReadFileBytes(temp_ / "merged.rz4"), ReadFileBytes(temp_ / "second.rz4"));
   EXPECT_EQ(TempFolder::NamesOf(Reads()).size(), 3u);  // nothing else in the folder
+}
+
+// Reads ending together (gauges on several ports) are all kept, each whole, and
+// privately under the usual umask.
+TEST_F(ReadStoreCli, ReadsEndingTogetherAreAllKept) {
+  constexpr int kReads = 8;
+  const mode_t oldMask = ::umask(022);
+  std::vector<pid_t> runs;
+  for (int i = 0; i < kReads; ++i) {
+    runs.push_back(test::StartCli({"--quiet", "read", "-o", temp_ / ("out" + std::to_string(i) + ".rz4")}, -1, -1,
+                                  {"RZ47_DEVICE=sim", "RZ47_SIM_FIXTURE=" + first_, "XDG_DATA_HOME=" + temp_ / "data",
+                                   "XDG_CONFIG_HOME=" + temp_ / "config"}));
+  }
+  ::umask(oldMask);
+  for (pid_t pid : runs) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  const std::vector<KeptRead> reads = ListKeptReads(Reads());
+  ASSERT_EQ(reads.size(), static_cast<std::size_t>(kReads));
+  EXPECT_EQ(TempFolder::NamesOf(Reads()).size(), static_cast<std::size_t>(kReads));  // no temporary file left
+  for (const KeptRead& read : reads) {
+    EXPECT_EQ(ReadFileBytes(read.path), ReadFileBytes(temp_ / "out0.rz4")) << read.fileName;
+    EXPECT_EQ(std::filesystem::status(read.path).permissions(), std::filesystem::perms(0600)) << read.fileName;
+  }
+  for (const std::string& folder : {temp_ / "data", temp_ / "data/rz47", Reads()}) {
+    EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms(0700)) << folder;
+  }
 }
 
 TEST_F(ReadStoreCli, AnEmptyArchiveKeepsNothing) {

@@ -1,6 +1,6 @@
-// The materials file: what it takes, what it refuses (naming the line and why), the
-// names it cuts to the gauge's 20 characters, its round trip, and the difference a
-// write would make.
+// The materials file: what it takes, what it refuses (naming the line and why, a
+// control character escaped), the names it cuts to the gauge's 20 characters, its
+// round trip, and the difference a write would make, never with raw control bytes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,8 @@
 
 namespace rz47 {
 namespace {
+
+using namespace std::string_literals;
 
 // 13 material lines ("N<TAB>Материал N<TAB>100N"), with line `replaced` (1-based,
 // 0 for none) given as `replacement`.
@@ -124,7 +126,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "Line 14: the speed of sound must be a whole number from 0 to 65535"},
         RefusedCase{"empty speed", Lines(9, "9\tx\t"), 9,
                     "Строка 9: скорость звука должна быть целым числом от 0 до 65535",
-                    "Line 9: the speed of sound must be a whole number from 0 to 65535"}));
+                    "Line 9: the speed of sound must be a whole number from 0 to 65535"},
+        // A control character is named escaped; the gauge would end the name at a zero
+        // byte and act on ESC. The first one in the name is named, even past the 20th
+        // character, and before a bad speed.
+        RefusedCase{"zero byte", Lines(2, "2\tCon\0crete\t1"s), 2,
+                    "Строка 2: в названии управляющий знак \\x00", "Line 2: the name holds the control character \\x00"},
+        RefusedCase{"ESC sequence", "# c\n" + Lines(3, "3\t\x1B[2JБетон\t1"), 4,
+                    "Строка 4: в названии управляющий знак \\x1B", "Line 4: the name holds the control character \\x1B"},
+        RefusedCase{"DEL", Lines(13, "13\tab\x7F\t1"), 13, "Строка 13: в названии управляющий знак \\x7F",
+                    "Line 13: the name holds the control character \\x7F"},
+        RefusedCase{"unit separator", Lines(1, "1\ta\x1F\t1"), 1, "Строка 1: в названии управляющий знак \\x1F",
+                    "Line 1: the name holds the control character \\x1F"},
+        RefusedCase{"C1 control the codec keeps", Lines(1, "1\ta\xC2\x98\t1"), 1,
+                    "Строка 1: в названии управляющий знак \\x98", "Line 1: the name holds the control character \\x98"},
+        RefusedCase{"control after the 20th character and a bad speed",
+                    Lines(7, "7\tЖелезобетон М400 ст. \x07\tx"), 7, "Строка 7: в названии управляющий знак \\x07",
+                    "Line 7: the name holds the control character \\x07"}));
 
 struct CutCase {
   const char* name;
@@ -226,7 +244,25 @@ INSTANTIATE_TEST_SUITE_P(
                     ChangeCase{"same speed written differently", 4, {"m4", " 0104"}, {}},
                     ChangeCase{"name", 0, {"Steel", "100"}, {"1\tm0\t100\t->\tSteel\t100"}},
                     ChangeCase{"speed", 12, {"m12", "5920"}, {"13\tm12\t112\t->\tm12\t5920"}},
-                    ChangeCase{"speed emptied", 6, {"m6", ""}, {"7\tm6\t106\t->\tm6\t"}}));
+                    ChangeCase{"speed emptied", 6, {"m6", ""}, {"7\tm6\t106\t->\tm6\t"}},
+                    // What a gauge (or an older write) holds is shown, never sent raw to a terminal.
+                    ChangeCase{"control bytes escaped",
+                               2,
+                               {"a\x1B[31m\0\x7F"s, "1\r"},
+                               {"3\tm2\t102\t->\ta\\x1B[31m\\x00\\x7F\t1\\x0D"}}));
+
+// A name the gauge holds with control bytes is saved escaped, so the saved file reads
+// back (as the escaped text) and shows nothing raw.
+TEST(MaterialsFile, ControlBytesFromTheGaugeAreSavedEscaped) {
+  MaterialTable table;
+  std::array<std::string, kGaugeMaterialCount> numbers;
+  for (int j = 0; j < kGaugeMaterialCount; ++j) table[j] = {"m", "1"};
+  table[5].name = "Be\x1Bton\0"s;
+  const std::string file = FormatMaterialsFile(table, numbers, 1);
+  EXPECT_NE(file.find("\tBe\\x1Bton\\x00\t1\n"), std::string::npos) << file;
+  const MaterialTable back = TableOf(ParseMaterialsFile(file, 1));
+  EXPECT_EQ(back[5].name, "Be\\x1Bton\\x00");
+}
 
 }  // namespace
 }  // namespace rz47
