@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "platform/file_reading.h"
 #include "sim/display_font.h"
 
 namespace rz47::sim {
@@ -193,6 +193,13 @@ const std::map<std::string, void (*)(GaugeModel&, const Fields&), std::less<>>& 
   return keywords;
 }
 
+// "entries are firmware, material, ...", for a line that starts with none of them.
+std::string KnownEntries() {
+  std::string list;
+  for (const auto& [name, parse] : Keywords()) list += (list.empty() ? "entries are " : ", ") + name;
+  return list;
+}
+
 }  // namespace
 
 std::optional<GaugeModel> ParseGaugeFixture(std::string_view text, std::string* error) {
@@ -210,7 +217,9 @@ std::optional<GaugeModel> ParseGaugeFixture(std::string_view text, std::string* 
     const Fields fields = SplitTabs(line);
     try {
       auto it = Keywords().find(fields[0]);
-      if (it == Keywords().end()) throw FixtureError{"unknown entry \"" + fields[0] + "\""};
+      // The line is not repeated: a file named by mistake may hold what its owner
+      // would not want in a log.
+      if (it == Keywords().end()) throw FixtureError{"not a fixture entry (" + KnownEntries() + ")"};
       it->second(model, fields);
     } catch (const FixtureError& e) {
       if (error != nullptr) *error = "line " + std::to_string(lineNumber) + ": " + e.message;
@@ -222,15 +231,15 @@ std::optional<GaugeModel> ParseGaugeFixture(std::string_view text, std::string* 
 }
 
 std::optional<GaugeModel> LoadGaugeFixture(const std::string& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    if (error != nullptr) *error = "cannot open " + path;
+  // Read like any other input: a device or FIFO named by mistake must not hold up
+  // the program that wanted a gauge.
+  std::string content;
+  if (FileResult read = ReadWholeFile(path, content, 1, kTextFileSizeCap); !read) {
+    if (error != nullptr) *error = read.message;
     return std::nullopt;
   }
-  std::ostringstream content;
-  content << file.rdbuf();
   std::string parseError;
-  auto model = ParseGaugeFixture(content.str(), &parseError);
+  auto model = ParseGaugeFixture(content, &parseError);
   if (!model && error != nullptr) *error = path + ": " + parseError;
   return model;
 }

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   if (!replay.empty()) {
     if (!fixture.empty() || faultsGiven) return Usage("--replay takes no fixture and no fault options");
     std::string text;
-    if (rz47::FileResult read = rz47::ReadWholeFile(replay, text, 0); !read) return Usage(read.message);
+    if (rz47::FileResult read = rz47::ReadWholeFile(replay, text, 0, rz47::kTextFileSizeCap); !read) return Usage(read.message);
     auto parsed = rz47::ParseLinkDump(text);
     if (const auto* problem = std::get_if<std::string>(&parsed)) return Usage(replay + ": " + *problem);
     player = std::make_unique<DumpReplay>(std::move(std::get<std::vector<rz47::LinkEvent>>(parsed)));

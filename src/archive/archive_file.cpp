@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/file_reading.h"
@@ -243,11 +245,23 @@ FileResult Decode(ArchiveInput& in, GridData& grid, const std::string& source, i
   return FileResult::Ok();
 }
 
+// Counts within the file's size can still ask for more memory than there is (a
+// sparse file of empty cells): that is the file's fault, not a reason to abort.
+FileResult DecodeOrTooLarge(ArchiveInput& in, GridData& grid, const std::string& source, int lang) {
+  try {
+    return Decode(in, grid, source, lang);
+  } catch (const std::bad_alloc&) {
+    return FileTooLarge(source, lang);
+  } catch (const std::length_error&) {
+    return FileTooLarge(source, lang);
+  }
+}
+
 }  // namespace
 
 FileResult DecodeGrid(std::string_view bytes, GridData& grid, const std::string& source, int lang) {
   ArchiveInput in(bytes);
-  return Decode(in, grid, source, lang);
+  return DecodeOrTooLarge(in, grid, source, lang);
 }
 
 FileResult SaveGridToFile(const GridData& grid, const std::string& path, int lang) {
@@ -256,20 +270,9 @@ FileResult SaveGridToFile(const GridData& grid, const std::string& path, int lan
 
 FileResult LoadGridFromFile(GridData& grid, const std::string& path, int lang) {
   FileReader reader;
-  if (FileResult opened = reader.Open(path, lang); !opened) return opened;
-  if (reader.RegularSize() >= 0) {
-    ArchiveInput in(reader, static_cast<std::uint64_t>(reader.RegularSize()));
-    return Decode(in, grid, path, lang);
-  }
-  // A pipe or a device tells its size only at its end.
-  std::string bytes;
-  for (std::size_t got = 1; got > 0;) {
-    const std::size_t at = bytes.size();
-    bytes.resize(at + ArchiveInput::kPiece);
-    if (FileResult read = reader.Read(bytes.data() + at, ArchiveInput::kPiece, got); !read) return read;
-    bytes.resize(at + got);
-  }
-  return DecodeGrid(bytes, grid, path, lang);
+  if (FileResult opened = reader.Open(path, lang, kArchiveSizeCap); !opened) return opened;
+  ArchiveInput in(reader, static_cast<std::uint64_t>(reader.RegularSize()));
+  return DecodeOrTooLarge(in, grid, path, lang);
 }
 
 }  // namespace rz47

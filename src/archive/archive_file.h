@@ -30,6 +30,8 @@ std::string EncodeGrid(const GridData& grid);
 FileResult DecodeGrid(std::string_view bytes, GridData& grid, const std::string& source, int lang);
 
 FileResult SaveGridToFile(const GridData& grid, const std::string& path, int lang);
+// Loads a regular file of at most kArchiveSizeCap bytes (platform/file_reading.h); a
+// table that does not fit in memory fails as "file too large", never by an exception.
 FileResult LoadGridFromFile(GridData& grid, const std::string& path, int lang);
 
 }  // namespace rz47

@@ -15,7 +15,7 @@ std::string SettingsFile(std::string_view name) {
 void ReadSettings(const std::string& path,
                   const std::function<void(std::string_view key, std::string_view value)>& apply) {
   std::string contents;
-  if (path.empty() || !ReadWholeFile(path, contents, 0)) return;
+  if (path.empty() || !ReadWholeFile(path, contents, 0, kTextFileSizeCap)) return;
   std::istringstream lines(contents);
   for (std::string line; std::getline(lines, line);) {
     const std::size_t equals = line.find('=');

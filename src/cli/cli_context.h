@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rz47::cli {
@@ -25,5 +26,11 @@ struct CliContext {
 void PrintError(const std::string& cp1251);
 // Writes a UTF-8 usage complaint to standard error.
 void PrintUsage(const std::string& utf8);
+// Whether `output` may be written: not when it would replace the file `input` the
+// command reads or writes (a workbook, PDF or dump in place of an archive destroys
+// the data it was made from). A refusal is a usage complaint naming both, the output
+// described as `outputKind` and the other file as `inputKind`.
+bool OutputSparesInput(const std::string& output, std::string_view outputKind, const std::string& input,
+                       std::string_view inputKind);
 
 }  // namespace rz47::cli

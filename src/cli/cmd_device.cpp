@@ -78,7 +78,16 @@ Options ParseOptions(const Args& args, std::initializer_list<std::string_view> n
   return options;
 }
 
-void InstallBackend(const CliContext& ctx) { InstallLinkBackend(ctx.ports, sim::MakeSimulatedGauge); }
+constexpr TextPair kSimulatedGauge{"Внимание: имитатор прибора (RZ47_DEVICE=sim), данные не с настоящего прибора",
+                                   "Note: simulated gauge (RZ47_DEVICE=sim); the data do not come from a real gauge"};
+
+// The link the job will use. Whatever the simulator answers is said to be simulated,
+// so that demonstration data never passes for measurements.
+LinkKind InstallBackend(const CliContext& ctx) {
+  const LinkKind kind = InstallLinkBackend(ctx.ports, sim::MakeSimulatedGauge);
+  if (kind == LinkKind::Simulated) PrintUtf8Line(stderr, std::string(PickUtf8(kSimulatedGauge, ctx.lang)));
+  return kind;
+}
 
 bool SaveFile(const std::string& path, std::string_view bytes, int lang) {
   FileResult result = WriteFileAtomically(path, bytes, lang);
@@ -105,7 +114,7 @@ std::optional<RgbColor> ParseColor(std::string_view text) {
 // the reason are written and nullopt returned.
 std::optional<MaterialsFile> ReadMaterialsFile(const std::string& path, int lang) {
   std::string contents;
-  if (FileResult read = ReadWholeFile(path, contents, lang); !read) {
+  if (FileResult read = ReadWholeFile(path, contents, lang, kTextFileSizeCap); !read) {
     PrintUtf8Line(stderr, read.message);
     return std::nullopt;
   }
@@ -171,6 +180,13 @@ int CmdRead(CliContext& ctx, const Args& args) {
   if (options.bad || !options.positional.empty() || !options.Get("-o")) {
     return PrintUsage("read takes -o OUT.rz4 [--merge IN.rz4] [--dump FILE]"), kExitUsage;
   }
+  // Saving the read over the merged archive is the ordinary way to add to it; a dump
+  // over either archive is not.
+  if (const auto dump = options.Get("--dump")) {
+    if (!OutputSparesInput(*dump, "dump", *options.Get("-o"), "archive the read saves")) return kExitUsage;
+    const auto merge = options.Get("--merge");
+    if (merge && !OutputSparesInput(*dump, "dump", *merge, "archive it merges")) return kExitUsage;
+  }
   GridData grid(kStandardColCount, kStartRowCount);
   if (const auto merge = options.Get("--merge")) {
     if (FileResult loaded = LoadGridFromFile(grid, *merge, ctx.lang); !loaded) {
@@ -179,7 +195,7 @@ int CmdRead(CliContext& ctx, const Args& args) {
     }
   }
   WriteHeadings(grid, ctx.lang);
-  InstallBackend(ctx);
+  const ReadSource source = InstallBackend(ctx) == LinkKind::Simulated ? ReadSource::Simulator : ReadSource::Gauge;
   // The dump records the link beneath the session; it is written whatever the read's
   // outcome, since a failed read is what it is for.
   std::shared_ptr<LinkRecorder> recorder;
@@ -190,22 +206,34 @@ int CmdRead(CliContext& ctx, const Args& args) {
   DeviceState device;  // a run starts without the gauge's material names
   // Every record the read returns is kept in the store of previous reads, whatever
   // the merge takes; a store that cannot be written is reported and the read goes on.
-  const auto keep = [&device, &ctx](std::span<const ArchiveRecordBytes> records) {
+  const auto keep = [&device, &ctx, source](std::span<const ArchiveRecordBytes> records) {
     if (records.empty()) return;
     GridData read(kStandardColCount, kStartRowCount);
     DecodeArchiveIntoGrid(read, records, device.materialNames, ctx.lang);
-    if (FileResult kept = KeepReadInStore(read, ctx.lang); !kept) PrintUtf8Line(stderr, KeepReadFailedMessage(kept, ctx.lang));
+    if (FileResult kept = KeepReadInStore(read, ctx.lang, source); !kept) {
+      PrintUtf8Line(stderr, KeepReadFailedMessage(kept, ctx.lang));
+    }
   };
   const JobOutcome outcome = RunDeviceJob(ctx, device, JobReadArchive, &grid, keep);
-  if (recorder && !SaveFile(*options.Get("--dump"), FormatLinkDump(recorder->Events()), ctx.lang)) return kExitData;
-  if (!outcome.completed) return ReportFailedJob(ctx, outcome);
-  if (grid.ArchiveRecordCount() == 0) PrintError(Text(texts::kStatusTexts[StatusNoData].label, ctx.lang));
-  FileResult saved = SaveGridToFile(grid, *options.Get("-o"), ctx.lang);
-  if (!saved) {
-    PrintUtf8Line(stderr, saved.message);
-    return kExitData;
+  const std::string out = *options.Get("-o");
+  int code = kExitOk;
+  if (!outcome.completed) {
+    code = ReportFailedJob(ctx, outcome);
+  } else {
+    if (grid.ArchiveRecordCount() == 0) PrintError(Text(texts::kStatusTexts[StatusNoData].label, ctx.lang));
+    if (FileResult saved = SaveGridToFile(grid, out, ctx.lang); !saved) {
+      PrintUtf8Line(stderr, saved.message);
+      code = kExitData;
+    }
   }
-  return kExitOk;
+  // The dump comes last: a dump that cannot be written must not cost the read. It
+  // was asked for all the same, so its failure is the run's.
+  if (recorder && !SaveFile(*options.Get("--dump"), FormatLinkDump(recorder->Events()), ctx.lang)) {
+    PrintUtf8Line(stderr, "rz47cli: the session dump was not written" +
+                              (code == kExitOk ? "; the read was saved as " + out : std::string()));
+    if (code == kExitOk) code = kExitData;
+  }
+  return code;
 }
 
 int CmdMaterials(CliContext& ctx, const Args& args) {

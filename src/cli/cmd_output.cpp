@@ -129,6 +129,10 @@ int CmdExport(CliContext& ctx, const Args& args) {
   if (*format != WorkbookFormat::Csv && options.csvSeparator) {
     return PrintUsage("--separator is for CSV output (.csv or -)"), kExitUsage;
   }
+  if (!toStandardOutput &&
+      !OutputSparesInput(out, *format == WorkbookFormat::Csv ? "CSV file" : "workbook", files[0], "archive it is made from")) {
+    return kExitUsage;
+  }
   GridData grid;
   if (!LoadTable(grid, files[0], ctx.lang)) return kExitData;
   if (grid.IsEmpty()) {
@@ -180,6 +184,7 @@ int CmdReport(CliContext& ctx, const Args& args) {
     }
   }
   if (in.empty() || out.empty()) return PrintUsage("report takes IN.rz4 -o OUT.pdf [--stats]"), kExitUsage;
+  if (!OutputSparesInput(out, "PDF file", in, "archive it is made from")) return kExitUsage;
   GridData grid;
   if (!LoadTable(grid, in, ctx.lang)) return kExitData;
   // As in the window, any table prints, an empty one as its heading line.
@@ -187,8 +192,8 @@ int CmdReport(CliContext& ctx, const Args& args) {
   report.SetStatisticsPage(statisticsPage);
   // The window names a printout after its archive; here that is the input file.
   report.SetDocumentName(QFile::decodeName(std::filesystem::path(in).filename().c_str()));
-  if (!report.PrintToPdf(QFile::decodeName(out.c_str()))) {
-    PrintUtf8Line(out + ": cannot write the PDF file");
+  if (const FileResult written = report.PrintToPdf(out); !written) {
+    PrintUtf8Line(written.message);
     return kExitData;
   }
   return kExitOk;

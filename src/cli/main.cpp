@@ -7,13 +7,16 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
 #include "cli/cli_context.h"
 #include "cli/commands.h"
+#include "cli/interrupt_guard.h"
 #include "platform/c_numeric_locale.h"
 #include "platform/cp1251.h"
+#include "platform/file_identity.h"
 #include "platform/format_settings.h"
 #include "platform/message_box.h"
 #include "platform/qt/system_format_settings.h"
@@ -76,6 +79,30 @@ void PrintUsage(const std::string& utf8) {
   std::fprintf(stderr, "rz47cli: %s\n%s", utf8.c_str(), kUsage);
 }
 
+bool OutputSparesInput(const std::string& output, std::string_view outputKind, const std::string& input,
+                       std::string_view inputKind) {
+  if (!WouldReplaceFile(output, input)) return true;
+  const std::string both = output == input ? output : output + " and " + input + " are the same file";
+  PrintUsage("the " + std::string(outputKind) + " would replace the " + std::string(inputKind) + " (" + both +
+             "); name another output file");
+  return false;
+}
+
+namespace {
+
+// Runs a command; a table too large for memory (a loaded file passes its size cap,
+// but its cells still do not fit) ends it with a data error, not an abort.
+int RunCommand(const Command& command, CliContext& ctx, const Args& args, int argc, char** argv) {
+  try {
+    return command.paints ? RunWithGui(command, ctx, args, argc, argv) : command.run(ctx, args);
+  } catch (const std::bad_alloc&) {
+    std::fputs("rz47cli: not enough memory for the table\n", stderr);
+    return kExitData;
+  }
+}
+
+}  // namespace
+
 int Main(int argc, char** argv) {
   constexpr long kMaxTimeoutSeconds = 365L * 24 * 3600;
   CliContext ctx;
@@ -119,9 +146,10 @@ int Main(int argc, char** argv) {
     PrintError(text);
     return kIdOk;
   });
+  const ExitOnInterrupt removesTemporaries;
   for (const Command& command : kCommands) {
     if (command.name != name) continue;
-    return command.paints ? RunWithGui(command, ctx, args, argc, argv) : command.run(ctx, args);
+    return RunCommand(command, ctx, args, argc, argv);
   }
   return PrintUsage("unknown command " + std::string(name)), kExitUsage;
 }

@@ -17,6 +17,8 @@ namespace rz47 {
 namespace {
 
 constexpr int kDeflateLevel = 1;
+// A worksheet has columns A to XFD; readers refuse a cell past them, or drop it.
+constexpr int kMaxColumns = 16384;
 constexpr std::string_view kCellTooLong = "a cell's text is longer than the 32,767 characters a workbook cell holds";
 
 // The writer sees only the temporary file; the caller names the user's file.
@@ -56,10 +58,15 @@ ExportResult WriteXlsxWorkbook(const GridData& grid, const std::vector<SheetPlan
     if (!IsValidSheetName(name)) return Failure("bad sheet name: " + name);
   }
 
+  const int blockCols = grid.ColCount() + 1;
+  if (blockCols > kMaxColumns) {
+    return Failure("too many columns for an .xlsx workbook: the sheet would need " + std::to_string(blockCols) +
+                   ", a sheet has " + std::to_string(kMaxColumns) + " (A to XFD)");
+  }
+
   ZipWriter zip(file, kDeflateLevel);
   if (!AddFixedParts(zip, names, typer)) return Failure(zip.Error());
 
-  const int blockCols = grid.ColCount() + 1;
   for (std::size_t k = 0; k < sheets.size(); ++k) {
     const SheetPlan& sheet = sheets[k];
     XlsxSheetHeader header;

@@ -206,7 +206,7 @@ bool MaterialsWindow::SaveToFile(const std::string& path) {
 
 bool MaterialsWindow::LoadFromFile(const std::string& path) {
   std::string contents;
-  if (const FileResult read = ReadWholeFile(path, contents, lang_); !read) {
+  if (const FileResult read = ReadWholeFile(path, contents, lang_, kTextFileSizeCap); !read) {
     ShowMessageBox(Utf8ToCp1251(read.message), Text(texts::kWarningCaption, lang_), kMbStopOk, lang_);
     return false;
   }

@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -158,19 +157,20 @@ TEST(ArchiveFile, ATableOfManyMegabytesRoundTrips) {
   EXPECT_EQ(Snapshot(loaded).DataRows(), Snapshot(grid).DataRows());
 }
 
-TEST(ArchiveFile, APipeIsReadToItsEnd) {
+// A FIFO without a writer would hold the load for ever, a device may never end: both
+// are refused before anything is read.
+TEST(ArchiveFile, AFifoOrADeviceIsRefusedUnreadAndChangesNothing) {
   TempFolder folder;
   const std::string fifo = folder / "pipe.rz4";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  GridData grid = TableWithThreeRows();
-  grid.SetCell(6, 2, std::string(std::size_t{5} << 20, 'z'));  // more than a pipe holds at once
-  const std::string bytes = EncodeGrid(grid);
-  std::thread writer([&] { test::WriteFileBytes(fifo, bytes); });
-  GridData loaded;
-  const FileResult result = LoadGridFromFile(loaded, fifo, 0);
-  writer.join();
-  ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(Snapshot(loaded).DataRows(), Snapshot(grid).DataRows());
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    GridData grid = TableWithThreeRows();
+    const Snapshot before(grid);
+    const FileResult result = LoadGridFromFile(grid, path, 1);
+    EXPECT_FALSE(result.ok) << path;
+    EXPECT_EQ(result.message, "Cannot read the file " + path + ": not a regular file (a device or a pipe)");
+    EXPECT_EQ(Snapshot(grid), before) << path;
+  }
 }
 
 TEST(ArchiveFile, SaveReplacesAnExistingFileWhole) {

@@ -3,9 +3,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,11 +25,17 @@ struct CliRun {
 using EnvChanges = std::vector<std::string>;
 
 // Starts rz47cli with `args` (regional settings of en_US, offscreen, unless `env`
-// says otherwise) and returns its pid; its output goes nowhere.
+// says otherwise) and returns its pid; its output goes nowhere. A non-zero
+// `addressSpace` limits the child's memory to that many bytes, so running out of it
+// is a certainty instead of a matter of the machine.
 inline pid_t StartCli(const std::vector<std::string>& args, int outFd = -1, int errFd = -1,
-                      const EnvChanges& env = {}) {
+                      const EnvChanges& env = {}, std::uint64_t addressSpace = 0) {
   pid_t pid = ::fork();
   if (pid == 0) {
+    if (addressSpace > 0) {
+      const rlimit limit{addressSpace, addressSpace};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+    }
     int null = ::open("/dev/null", O_RDWR);
     ::dup2(outFd >= 0 ? outFd : null, 1);
     ::dup2(errFd >= 0 ? errFd : null, 2);
@@ -50,10 +58,11 @@ inline pid_t StartCli(const std::vector<std::string>& args, int outFd = -1, int 
   return pid;
 }
 
-inline CliRun RunCli(const std::vector<std::string>& args, const EnvChanges& env = {}) {
+inline CliRun RunCli(const std::vector<std::string>& args, const EnvChanges& env = {},
+                     std::uint64_t addressSpace = 0) {
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
-  pid_t pid = StartCli(args, out[1], err[1], env);
+  pid_t pid = StartCli(args, out[1], err[1], env, addressSpace);
   ::close(out[1]);
   ::close(err[1]);
   CliRun run;

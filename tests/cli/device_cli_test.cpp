@@ -120,6 +120,7 @@ TEST_P(RefusedMaterialsFile, NothingIsSentAndTheExitCodeIs2) {
   const CliRun write = RunCli({"--quiet", "--port", sim.Port(), "write-materials", file});
   EXPECT_EQ(write.exitCode, 2) << GetParam().name;
   EXPECT_NE(write.err.find(GetParam().message), std::string::npos) << write.err;
+  EXPECT_EQ(write.err.find('\x1B'), std::string::npos) << GetParam().name;  // shown escaped, never raw
   const CliRun read = RunCli({"--quiet", "--port", sim.Port(), "materials"});
   EXPECT_EQ(read.out.substr(0, read.out.find('\n')), "1\tБетон\t4000") << GetParam().name;
 }
@@ -128,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
     Files, RefusedMaterialsFile,
     ::testing::Values(RefusedFile{"speed beyond 16 bits", Materials13("x", "70000"), "Строка 1"},
                     RefusedFile{"empty speed", Materials13("x", ""), "Строка 1"},
+                    // The gauge would end the name at a zero byte and act on ESC.
+                    RefusedFile{"zero byte in a name", Materials13(std::string("Con\0crete", 9), "1"),
+                                "Строка 1: в названии управляющий знак \\x00"},
+                    RefusedFile{"ESC in a name", Materials13("\x1B]0;title\x07Бетон", "1"),
+                                "Строка 1: в названии управляющий знак \\x1B"},
                     RefusedFile{"twelve lines", "1\ta\t1\n2\tb\t2\n3\tc\t3\n4\td\t4\n5\te\t5\n6\tf\t6\n"
                                                 "7\tg\t7\n8\th\t8\n9\ti\t9\n10\tj\t10\n11\tk\t11\n12\tl\t12\n",
                                 "13 lines"},

@@ -193,7 +193,8 @@ TEST_P(GaugeFixtureErrors, NameTheLineAndTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, GaugeFixtureErrors,
     ::testing::Values(
-        BadFixture{"unknown_entry", "firmware\tx\nrecords\t1\n", "line 2: unknown entry \"records\""},
+        BadFixture{"unknown_entry", "firmware\tx\nrecords\t1\n", "line 2: not a fixture entry (entries are firmware, material, material-field, record, screen, "
+                   "screen-bytes, screen-text)"},
         BadFixture{"material_out_of_range", "material\t13\ta\tb\t1\n",
                    "line 1: material number \"13\" is not a whole number from 0 to 12"},
         BadFixture{"speed_too_big", "material\t0\ta\tb\t65536\n",
@@ -224,7 +225,7 @@ TEST(GaugeFixtureErrors, TooManyRecords) {
 TEST(GaugeFixtureErrors, MissingFileIsNamed) {
   std::string error;
   EXPECT_FALSE(LoadGaugeFixture("/nonexistent/gauge.txt", &error).has_value());
-  EXPECT_EQ(error, "cannot open /nonexistent/gauge.txt");
+  EXPECT_EQ(error.rfind("Cannot read the file /nonexistent/gauge.txt: ", 0), 0u) << error;
 }
 
 }  // namespace

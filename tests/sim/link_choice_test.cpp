@@ -30,12 +30,28 @@ std::vector<std::string> Descriptions(LinkBackend& backend) {
 
 TEST(LinkSelection, SimulatedGaugeWhenAsked) {
   std::string problem;
-  auto backend = ChooseLinkBackend("sim", nullptr, nullptr, "/dev/ignored", {}, sim::MakeSimulatedGauge, &problem);
+  auto backend = ChooseLinkBackend("sim", nullptr, nullptr, nullptr, {}, sim::MakeSimulatedGauge, &problem);
   auto* simulated = dynamic_cast<sim::SimulatedBackend*>(backend.get());
   ASSERT_NE(simulated, nullptr);
   EXPECT_EQ(simulated->Model().archive.size(), 300u);
   EXPECT_EQ(Descriptions(*backend), std::vector<std::string>{"RZ-4.7 simulated"});
   EXPECT_TRUE(problem.empty());
+}
+
+// RZ47_DEVICE=sim left set in a shell must not answer a read meant for a real gauge.
+TEST(LinkSelection, ANamedPortWinsOverTheSimulator) {
+  const struct {
+    const char* environmentPorts;
+    std::vector<std::string> commandLinePorts;
+  } cases[] = {{"/dev/ttyUSB9", {}}, {nullptr, {"/dev/ttyUSB9"}}};
+  for (const auto& c : cases) {
+    std::string problem;
+    auto backend = ChooseLinkBackend("sim", nullptr, nullptr, c.environmentPorts, c.commandLinePorts,
+                                     sim::MakeSimulatedGauge, &problem);
+    ASSERT_NE(dynamic_cast<SerialBackend*>(backend.get()), nullptr);
+    EXPECT_EQ(Descriptions(*backend).back(), "RZ-4.7 (/dev/ttyUSB9)");
+    EXPECT_NE(problem.find("RZ47_DEVICE=sim is ignored"), std::string::npos) << problem;
+  }
 }
 
 TEST(LinkSelection, SerialPortsFromEnvironmentThenCommandLine) {
@@ -101,7 +117,7 @@ TEST_P(LinkSelectionProblems, AreReportedAndLeftOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, LinkSelectionProblems,
-    ::testing::Values(BadSetting{"/nonexistent/fixture.txt", nullptr, "RZ47_SIM_FIXTURE: cannot open"},
+    ::testing::Values(BadSetting{"/nonexistent/fixture.txt", nullptr, "RZ47_SIM_FIXTURE: Cannot read the file /nonexistent"},
                       BadSetting{nullptr, "--unplug-after", "RZ47_SIM_FAULTS: --unplug-after needs"},
                       BadSetting{nullptr, "--explode", "RZ47_SIM_FAULTS: unknown option --explode"}));
 
