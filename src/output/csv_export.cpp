@@ -92,13 +92,13 @@ ExportResult WriteCsv(const GridData& grid, char separator, const PieceWriter& s
 }
 
 ExportResult ExportCsv(const GridData& grid, const std::filesystem::path& file, char separator,
-                       const ExportProgress& progress) {
+                       const ExportProgress& progress, int lang) {
   FileReplacement out(file.string());
-  if (!out.Ok()) return {ExportStatus::Failed, file.string() + ": " + out.Error()};
+  if (!out.Ok()) return {ExportStatus::Failed, file.string() + ": " + out.Reason(lang)};
   ExportResult result = WriteCsv(grid, separator, [&](std::string_view piece) { return out.Write(piece); }, progress);
-  if (result.status == ExportStatus::Failed) result.detail = file.string() + ": " + out.Error();
+  if (result.status == ExportStatus::Failed) result.detail = file.string() + ": " + out.Reason(lang);
   if (result.status != ExportStatus::Ok) return result;
-  if (!out.Commit()) return {ExportStatus::Failed, file.string() + ": " + out.Error()};
+  if (!out.Commit()) return {ExportStatus::Failed, file.string() + ": " + out.Reason(lang)};
   return result;
 }
 

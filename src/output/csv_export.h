@@ -41,8 +41,9 @@ ExportResult WriteCsv(const GridData& grid, char separator, const PieceWriter& s
                       const ExportProgress& progress = {});
 
 // Writes the table to `file`, which appears only when complete (a failure or a
-// cancel leaves the target as it was). A failure's detail names the file.
+// cancel leaves the target as it was). A failure's detail names the file and gives
+// the reason in language `lang`.
 ExportResult ExportCsv(const GridData& grid, const std::filesystem::path& file, char separator,
-                       const ExportProgress& progress = {});
+                       const ExportProgress& progress = {}, int lang = 0);
 
 }  // namespace rz47

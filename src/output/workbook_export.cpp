@@ -44,10 +44,11 @@ ExportResult ExportWorkbook(const GridData& grid, std::string_view sheetPrefixCp
                             const ExportOptions& options) {
   const WorkbookFormat format = WorkbookFormatFor(file);
   if (format == WorkbookFormat::Csv) {
-    return ExportCsv(grid, file, options.csvSeparator.value_or(CsvSeparatorFor(options.formats)), progress);
+    return ExportCsv(grid, file, options.csvSeparator.value_or(CsvSeparatorFor(options.formats)), progress,
+                     options.lang);
   }
   FileReplacement out(file.string());
-  if (!out.Ok()) return {ExportStatus::Failed, file.string() + ": " + out.Error()};
+  if (!out.Ok()) return {ExportStatus::Failed, file.string() + ": " + out.Reason(options.lang)};
   const std::vector<SheetPlan> sheets = PlanSheets(grid.RowCount(), sheetPrefixCp1251);
   // Each writer reads every row twice (fit the widths, then write).
   ProgressTicker ticker(progress, 2 * static_cast<std::int64_t>(grid.RowCount()) + 1);
@@ -61,7 +62,7 @@ ExportResult ExportWorkbook(const GridData& grid, std::string_view sheetPrefixCp
           : WriteXlsxWorkbook(grid, sheets, std::filesystem::path(out.TempPath()), ticker, typer, statsSheet);
   if (result.status == ExportStatus::Failed) result.detail = file.string() + ": " + result.detail;
   if (result.status != ExportStatus::Ok) return result;
-  if (!out.Commit()) return {ExportStatus::Failed, file.string() + ": " + out.Error()};
+  if (!out.Commit()) return {ExportStatus::Failed, file.string() + ": " + out.Reason(options.lang)};
   ticker.Step();
   return result;
 }

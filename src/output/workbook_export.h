@@ -50,7 +50,7 @@ struct ExportResult {
 
 struct ExportOptions {
   bool statisticsSheet = false;  // add the statistics sheet after the table's sheets
-  int lang = 0;                  // language of the statistics sheet's name and headings
+  int lang = 0;                  // language of the statistics sheet and of a failure's reason
   FormatSettings formats = CurrentFormatSettings();  // how the thickness cells read
   // CSV only: the field separator; nothing takes the one the locale's spreadsheet
   // programs expect (CsvSeparatorFor). CSV has no statistics sheet.

@@ -2,6 +2,7 @@
 // texts as strings, layout (fitted widths, centred cells), and the file handling
 // (atomic replace, failures, cancel).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <clocale>
@@ -338,6 +339,22 @@ INSTANTIATE_TEST_SUITE_P(
       std::replace(name.begin(), name.end(), ' ', '_');
       return name;
     });
+
+// A target the export may not replace is refused in the language of the export.
+TEST(WorkbookTargetTest, ARefusedTargetIsExplainedInTheExportsLanguage) {
+  TempFolder folder;
+  const GridData grid = MakeMeasurementGrid(2);
+  for (const char* name : {"pipe.xlsx", "pipe.xls", "pipe.csv"}) {
+    const std::filesystem::path fifo = folder / name;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& [lang, reason] : {std::pair{0, "это не обычный файл"}, std::pair{1, "not a regular file"}}) {
+      const ExportResult result = ExportWorkbook(grid, kPrefixRu, fifo, {}, {.lang = lang});
+      EXPECT_EQ(result.status, ExportStatus::Failed) << name;
+      EXPECT_EQ(result.detail, fifo.string() + ": " + reason) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << name;
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Formats, WorkbookExportTest, ::testing::Values(WorkbookFormat::Xlsx, WorkbookFormat::Xls),
                          [](const auto& test) { return Extension(test.param).substr(1); });
