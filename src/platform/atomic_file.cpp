@@ -1,6 +1,5 @@
 #include "platform/atomic_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/folder_upkeep.h"
 #include "platform/platform_texts.h"
 #include "platform/text_pair.h"
 #include "platform/unique_fd.h"
@@ -150,37 +150,6 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-void SyncFolder(const std::string& folder) {
-  // The rename is done; a folder that cannot be flushed (some file systems refuse)
-  // leaves the new file in place, so this is best effort.
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
-}
-
-// Removes our own temporary files of killed runs: regular files of ours, named as
-// a replacement names them, untouched for a day. Best effort: a folder we cannot
-// read keeps them. Works relative to the opened folder, so a folder swapped for a
-// link meanwhile cannot redirect the removal.
-void SweepStaleTemporaries(const std::string& folder) {
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return;
-  DIR* dir = ::fdopendir(dirFd);
-  if (dir == nullptr) {
-    ::close(dirFd);
-    return;
-  }
-  const std::time_t now = std::time(nullptr);
-  const uid_t me = ::geteuid();
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!IsReplacementTemporaryName(entry->d_name)) continue;
-    struct stat st {};
-    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(st.st_mode) || st.st_uid != me || now - st.st_mtime < kStaleAfterSeconds) continue;
-    ::unlinkat(dirFd, entry->d_name, 0);
-  }
-  ::closedir(dir);
-}
-
 bool AllHex(std::string_view text) {
   return text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
@@ -242,7 +211,8 @@ FileReplacement::FileReplacement(const std::string& target) : named_(target), ta
     error_ = EISDIR;
     return;
   }
-  SweepStaleTemporaries(folder_);
+  // What killed runs left behind: temporary files of ours untouched for a day.
+  RemoveOwnStaleFiles(folder_, IsReplacementTemporaryName, kStaleAfterSeconds);
   fd_ = CreateTemporary(folder_, name, tempPath_, pendingSlot_);
   if (fd_ < 0) {
     error_ = errno;

@@ -1,6 +1,5 @@
 #include "platform/exclusive_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/folder_upkeep.h"
 #include "platform/platform_texts.h"
 #include "platform/unique_fd.h"
 
@@ -55,13 +55,6 @@ int FirstFreeSequence(const std::string& folder, const NameInSeries& nameFor) {
     if (::lstat((folder + "/" + nameFor(sequence)).c_str(), &st) != 0 && errno == ENOENT) return sequence;
   }
   return kMaxNamesInSeries + 1;
-}
-
-void SyncFolder(const std::string& folder) {
-  // The file has its name; a folder that cannot be flushed (some file systems refuse)
-  // still holds it, so this is best effort.
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
 }
 
 }  // namespace
@@ -129,23 +122,11 @@ FileResult CreateFileExclusively(const std::string& folder, const NameInSeries& 
 }
 
 int RemoveStaleUnnamedFiles(const std::string& folder, std::chrono::seconds age) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return 0;
-  const std::time_t before = std::time(nullptr) - static_cast<std::time_t>(age.count());
-  int removed = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (!name.starts_with('.') || name.size() < kUnnamedMark.size() + kRandomLength + 2 ||
-        name.substr(name.size() - kRandomLength - kUnnamedMark.size(), kUnnamedMark.size()) != kUnnamedMark) {
-      continue;
-    }
-    struct stat st {};
-    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_mtime >= before) continue;
-    if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
-  }
-  ::closedir(dir);
-  return removed;
+  const auto isUnnamed = [](std::string_view name) {
+    return name.starts_with('.') && name.size() >= kUnnamedMark.size() + kRandomLength + 2 &&
+           name.substr(name.size() - kRandomLength - kUnnamedMark.size(), kUnnamedMark.size()) == kUnnamedMark;
+  };
+  return RemoveOwnStaleFiles(folder, isUnnamed, static_cast<std::time_t>(age.count()));
 }
 
 }  // namespace rz47
