@@ -183,7 +183,8 @@ TEST(SharedFolderLink, AnotherAccountsLinkIsRefused) {
   SharedFolder f(kNobody);
   struct stat st {};
   ASSERT_EQ(::lstat(f.link.c_str(), &st), 0);
-  ASSERT_EQ(st.st_uid, kNobody);
+  // A root without the capability to give files away (a container's) cannot set it up.
+  if (st.st_uid != kNobody) GTEST_SKIP() << "this root cannot give a link to another account";
   const FileResult saved = WriteFileAtomically(f.link, kNew, 1);
   EXPECT_FALSE(saved.ok);
   EXPECT_NE(saved.message.find("symbolic link of another account"), std::string::npos) << saved.message;

@@ -165,7 +165,9 @@ enum class Node { Fifo, CharacterDevice };
 // link to the system's, which the save follows to the device.
 bool MakeNode(Node node, const std::string& path) {
   if (node == Node::Fifo) return ::mkfifo(path.c_str(), 0600) == 0;
-  if (::geteuid() == 0) return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+  // A root without the capability to make device nodes (a container's) uses the link
+  // an ordinary account does.
+  if (::geteuid() == 0 && ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) return true;
   return ::symlink("/dev/full", path.c_str()) == 0;
 }
 
