@@ -4,7 +4,10 @@
 
 #include "app/main_window.h"
 #include "app/message_boxes.h"
+#include "app/paint_report.h"
+#include "app/string_grid_view.h"
 #include "app/safety_net.h"
+#include "archive/archive_read_ahead.h"
 #include "device/session_registry.h"
 #include "platform/c_numeric_locale.h"
 #include "platform/link/link_choice.h"
@@ -15,7 +18,7 @@
 
 namespace rz47 {
 
-AppSession::AppSession(const QStringList& args) {
+AppSession::AppSession(const QStringList& args, std::unique_ptr<ArchiveReadAhead> readAhead) {
   UseCNumericLocale();
   InstallSystemFormatSettings();
   InstallQtSynchronizer();
@@ -30,7 +33,9 @@ AppSession::AppSession(const QStringList& args) {
   safetyNet_ = std::make_unique<SafetyNet>(*form_);
   form_->safetyNet = safetyNet_.get();
   // The archive named on the command line is open before the window first shows.
-  if (!args.isEmpty()) form_->OpenFromCommandLine(args);
+  if (!args.isEmpty()) form_->OpenFromCommandLine(args, std::move(readAhead));
+  ReportFirstPaint(form_->tableView->viewport(), "table",
+                   [form = form_.get()] { return "rows " + std::to_string(form->Grid().RowCount() - 1); });
   form_->show();
   safetyNet_->OfferRecovery();
   // For tests of the whole program: a read from the gauge as soon as the loop runs.

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "archive/archive_read_ahead.h"
+
 namespace rz47 {
 
 class SafetyNet;
@@ -14,7 +16,9 @@ class MainWindow;
 
 class AppSession {
  public:
-  explicit AppSession(const QStringList& args);
+  // `readAhead`, when given, is the read of the archive named in `args` that main()
+  // started before Qt did.
+  explicit AppSession(const QStringList& args, std::unique_ptr<ArchiveReadAhead> readAhead = nullptr);
   ~AppSession();
 
   MainWindow& MainForm() { return *form_; }

@@ -18,6 +18,7 @@
 
 #include "app/qt_dialog_language.h"
 #include "app/read_options.h"
+#include "archive/archive_read_ahead.h"
 #include "archive/window_title.h"
 #include "device/device_state.h"
 #include "device/read_review.h"
@@ -110,7 +111,8 @@ class MainWindow : public QMainWindow {
   // Files (main_window_files.cpp). `args` are the command-line arguments, joined with blanks.
   void NewClick();
   void OpenClick();
-  void OpenFromCommandLine(const QStringList& args);
+  // `readAhead`: the read of that archive already under way, if any.
+  void OpenFromCommandLine(const QStringList& args, std::unique_ptr<ArchiveReadAhead> readAhead = nullptr);
   void SaveClick();
   void SaveAsClick();
   // The current archive's folder when it exists, else the empty text.

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "app/main_window.h"
+#include "archive/archive_read_ahead.h"
 #include "app/safety_net.h"
 #include "app/string_grid_view.h"
 #include "archive/file_commands.h"
@@ -88,7 +89,9 @@ void MainWindow::NewClick() { FileCmds().New(); }
 
 void MainWindow::OpenClick() { FileCmds().Open(); }
 
-void MainWindow::OpenFromCommandLine(const QStringList& args) {
+void MainWindow::OpenFromCommandLine(const QStringList& args, std::unique_ptr<ArchiveReadAhead> readAhead) {
+  FileCmds();
+  if (readAhead) filesArea_->disk.Disk().UseReadAhead(std::move(readAhead));
   // A path with blanks may arrive split into several arguments: join them again.
   FileCmds().OpenPath(NativePath(args.join(QLatin1Char(' '))));
 }

@@ -79,6 +79,7 @@ class SafetyNetFileSystem final : public ArchiveFileSystem {
   bool Exists(const std::string& path) const override { return disk_.Exists(path); }
   FileResult Save(const GridData& grid, const std::string& path, int lang) override;
   FileResult Load(GridData& grid, const std::string& path, int lang) override;
+  DiskFileSystem& Disk() { return disk_; }
 
  private:
   MainWindow& form_;

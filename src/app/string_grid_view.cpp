@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <climits>
 
+#include "app/widest_text.h"
 #include "platform/qt/form_metrics.h"
 #include "platform/qt/qt_text.h"
 #include "table/qt/grid_model.h"
@@ -76,43 +77,40 @@ void StringGridView::SetGridModel(GridModel* model) {
   ApplyGridMetrics();
 }
 
-QStringList StringGridView::SampleTexts(int col) const {
-  QStringList texts;
-  if (model_ == nullptr) return texts;
+void StringGridView::SampleTexts(int col, WidestText& widest) const {
+  if (model_ == nullptr) return;
   const GridData& grid = model_->Grid();
   // Every row of a gauge's read; of a longer archive its start, its end and rows
   // spread evenly between them.
   constexpr int kWholeTableRows = 4000;
   constexpr int kSpreadRows = 1000;
   const int rows = grid.RowCount();
-  auto take = [&](int row) { texts << ToQString(grid.Cell(col, row)); };
+  auto take = [&](int row) { widest.Add(grid.Cell(col, row)); };
   if (rows <= kWholeTableRows) {
     for (int row = GridData::FixedRows(); row < rows; ++row) take(row);
-    return texts;
+    return;
   }
   for (int row = GridData::FixedRows(); row < kSpreadRows; ++row) take(row);
   for (int row = rows - kSpreadRows; row < rows; ++row) take(row);
   const int step = std::max(1, rows / kSpreadRows);
   for (int row = kSpreadRows; row < rows - kSpreadRows; row += step) take(row);
-  return texts;
 }
 
 int StringGridView::ContentWidth(int col) const {
   if (model_ == nullptr) return 0;
-  QStringList texts = SampleTexts(col);
+  WidestText widest{QFontMetrics(font())};
+  SampleTexts(col, widest);
   if (typicalTexts_) {
     const std::vector<QStringList> typical = typicalTexts_();
-    if (col >= 0 && col < static_cast<int>(typical.size())) texts += typical[static_cast<std::size_t>(col)];
+    if (col >= 0 && col < static_cast<int>(typical.size())) {
+      for (const QString& text : typical[static_cast<std::size_t>(col)]) widest.Add(text);
+    }
   }
-  int width = 0;
-  const QFontMetrics metrics(font());
-  for (const QString& text : texts) width = std::max(width, metrics.horizontalAdvance(text));
-  width += GridColumnWidthFor(this, font(), QString());
+  const int width = widest.Width() + GridColumnWidthFor(this, font(), QString());
   // Column 0's heading stands in the corner, drawn like the other headings.
   const QString heading = ToQString(model_->Grid().Cell(col, 0));
   return std::max(width, columnHeadings_->HeadingWidth(heading));
 }
-
 
 int StringGridView::sizeHintForColumn(int column) const { return ContentWidth(column + GridData::FixedCols()); }
 

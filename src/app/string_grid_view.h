@@ -92,8 +92,8 @@ class StringGridView : public QTableView {
   void StoreSelection();
   // True when `x` (heading viewport coordinates) lies on a border between headings.
   bool OnHeadingBorder(int x) const;
-  // The texts of grid column `col` in the rows a fit looks at.
-  QStringList SampleTexts(int col) const;
+  // Offers the texts of column `col` that its width is fitted to.
+  void SampleTexts(int col, class WidestText& widest) const;
 
   GridModel* model_ = nullptr;
   GridHeaderView* columnHeadings_ = nullptr;

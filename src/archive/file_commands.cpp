@@ -32,17 +32,6 @@ SplitResult SplitPath(const std::string& path) {
   return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// A relative path names a file in the working folder; the archive folder must be
-// absolute, or a later Save would write somewhere else.
-std::string AbsolutePath(const std::string& path) {
-  if (path.empty() || path.front() == kPathSeparator) return path;
-  char cwd[PATH_MAX];
-  if (::getcwd(cwd, sizeof cwd) == nullptr) return path;
-  std::string folder = cwd;
-  if (folder.back() != kPathSeparator) folder += kPathSeparator;
-  return folder + path;
-}
-
 void ShowError(const std::string& utf8Message, int lang) {
   ShowMessageBox(Utf8ToCp1251(utf8Message), Text(kError, lang), kMbStopOk, lang);
 }
@@ -101,7 +90,7 @@ bool FileCommands::AskOverwrite() {
 bool FileCommands::SaveThroughDialog(bool adoptName) {
   std::optional<std::string> chosen = ui_.ChooseFileToSaveAs();
   if (!chosen) return false;
-  const std::string path = AbsolutePath(*chosen);
+  const std::string path = AbsoluteArchivePath(*chosen);
   if (!WriteTo(path)) return false;
   if (adoptName) AdoptArchive(path);
   return true;
@@ -150,17 +139,17 @@ void FileCommands::New() {
 void FileCommands::Open() {
   if (!SaveQuestion()) return;
   std::optional<std::string> chosen = ui_.ChooseFileToOpen();
-  if (chosen) LoadFrom(AbsolutePath(*chosen));
+  if (chosen) LoadFrom(AbsoluteArchivePath(*chosen));
 }
 
 void FileCommands::OpenPath(const std::string& path) {
   if (!SaveQuestion()) return;
-  LoadFrom(AbsolutePath(path));
+  LoadFrom(AbsoluteArchivePath(path));
 }
 
 void FileCommands::OpenCopy(const std::string& path) {
   if (!SaveQuestion()) return;
-  if (!ReadTable(AbsolutePath(path))) return;
+  if (!ReadTable(AbsoluteArchivePath(path))) return;
   SetArchive({}, {});
   document_.named = false;
   document_.modified = true;
@@ -209,7 +198,7 @@ void FileCommands::SaveAs() {
     ShowArchiveNotRead(language_.Index());
     return;
   }
-  const std::string path = AbsolutePath(*chosen);
+  const std::string path = AbsoluteArchivePath(*chosen);
   if (!WriteTo(path)) return;
   // A table that already has a name only gets a copy written; it stays what it was.
   if (!document_.named) AdoptArchive(path);

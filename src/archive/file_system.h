@@ -3,6 +3,7 @@
 // (UTF-8 on Linux). UI thread.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/atomic_file.h"
@@ -21,12 +22,28 @@ class ArchiveFileSystem {
   virtual FileResult Load(GridData& grid, const std::string& path, int lang) = 0;
 };
 
+class ArchiveReadAhead;
+
+// A relative path names a file in the working folder; the archive folder must be
+// absolute, or a later Save would write somewhere else.
+std::string AbsoluteArchivePath(const std::string& path);
+
 // The real disk: SaveGridToFile / LoadGridFromFile.
 class DiskFileSystem final : public ArchiveFileSystem {
  public:
+  DiskFileSystem();
+  ~DiskFileSystem() override;
   bool Exists(const std::string& path) const override;
   FileResult Save(const GridData& grid, const std::string& path, int lang) override;
+  // A read started ahead for this path is taken instead of reading again.
   FileResult Load(GridData& grid, const std::string& path, int lang) override;
+
+  // The next Load of the read-ahead's path takes its rows; a Load of any other
+  // path drops it.
+  void UseReadAhead(std::unique_ptr<ArchiveReadAhead> readAhead);
+
+ private:
+  std::unique_ptr<ArchiveReadAhead> readAhead_;
 };
 
 }  // namespace rz47

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/huge_pages.h"
+
 namespace rz47 {
 namespace {
 
@@ -38,9 +40,10 @@ std::size_t ReadLength(std::string_view row, std::size_t& at) {
 }
 
 // Blocks start small (most grids hold a few rows) and grow with the table up to a
-// size where one more block costs nothing noticeable.
+// size where one more block costs nothing noticeable, and that holds whole huge
+// pages wherever the allocator places it.
 constexpr std::size_t kFirstBlockBytes = 4096;
-constexpr std::size_t kLargestBlockBytes = std::size_t{4} << 20;
+constexpr std::size_t kLargestBlockBytes = std::size_t{8} << 20;
 // Released bytes below this are never worth copying the rows for.
 constexpr std::size_t kSpareBytesKept = std::size_t{1} << 20;
 
@@ -89,6 +92,7 @@ char* GridData::Allocate(std::size_t size) {
   if (size > blockFree_) {
     const std::size_t bytes = std::max(size, std::clamp(blockBytes_, kFirstBlockBytes, kLargestBlockBytes));
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+    AdviseHugePages(blocks_.back().get(), bytes);
     blockBytes_ += bytes;
     blockNext_ = blocks_.back().get();
     blockFree_ = bytes;
