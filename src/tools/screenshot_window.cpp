@@ -1,23 +1,28 @@
 #include "tools/screenshot_window.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
+#include <cerrno>
 
 #include "device/device_state.h"
 #include "device/link_state.h"
 #include "device/session_launch.h"
+#include "platform/atomic_file.h"
+#include "platform/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/qt/form_metrics.h"
 #include "platform/qt/qt_text.h"
 #include "tools/color_box.h"
+#include "tools/picture_file_name.h"
 #include "tools/tool_texts.h"
 #include "tools/tool_widgets.h"
 
@@ -45,6 +50,20 @@ Widget* Place(QWidget* parent, const char* name, int left, int top, int width, i
   widget->setObjectName(QString::fromLatin1(name));
   widget->setGeometry(ScaledRect(left, top, width, height));
   return widget;
+}
+
+// The extension a name typed under `filter` gets: "png" only where the filter offers
+// nothing but PNG files.
+QString PictureFilterSuffix(const QString& filter) {
+  const bool pngOnly = filter.contains(QStringLiteral("*.png")) && !filter.contains(QStringLiteral("*.bmp"));
+  return pngOnly ? QStringLiteral("png") : QStringLiteral("bmp");
+}
+
+QByteArray EncodePng(const QImage& picture) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  return picture.save(&buffer, "PNG") ? bytes : QByteArray();
 }
 
 }  // namespace
@@ -91,10 +110,6 @@ ScreenshotWindow::ScreenshotWindow(DeviceState& device, int lang, QWidget* paren
   pictureDialog->setAcceptMode(QFileDialog::AcceptSave);
   pictureDialog->setDefaultSuffix(QStringLiteral("bmp"));
   pictureDialog->setOption(QFileDialog::DontUseNativeDialog);
-  pictureDialog->setNameFilters({QStringLiteral("All pictures (*.bmp *.jpg *.jpeg *.png *.gif *.ico)"),
-                                      QStringLiteral("Bitmaps (*.bmp)"),
-                                      QStringLiteral("JPEG images (*.jpg *.jpeg)"),
-                                      QStringLiteral("PNG images (*.png)"), QStringLiteral("All files (*)")});
   pictureView = Place<QLabel>(this, "pictureView", 12, 8, 400, 200);
   pictureView->setScaledContents(true);
 
@@ -105,6 +120,11 @@ ScreenshotWindow::ScreenshotWindow(DeviceState& device, int lang, QWidget* paren
   connect(readWatchTimer, &QTimer::timeout, this, [this] { ReadWatchTick(); });
   connect(saveToBmpBox, &QCheckBox::clicked, this, [this] { SaveToBmpClick(); });
   connect(jobWatch_, &QTimer::timeout, this, [this] { WatchJob(); });
+  // A name typed without extension gets the one of the chosen filter: PNG for the PNG
+  // filter, a bitmap otherwise, as the window would store it anyway.
+  connect(pictureDialog, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+    pictureDialog->setDefaultSuffix(PictureFilterSuffix(filter));
+  });
 
   FormCreate();
   if (parent != nullptr) move(parent->geometry().center() - rect().center());
@@ -121,6 +141,7 @@ void ScreenshotWindow::FormCreate() {
   pictureView->setPixmap(QPixmap::fromImage(picture_));
   setWindowTitle(QText(texts::kScreenshotCaption, lang_));
   pictureDialog->setWindowTitle(QText(texts::kSaveBitmapTitle, lang_));
+  pictureDialog->setNameFilters(QText(texts::kPictureFilters, lang_).split(QStringLiteral(";;")));
   updateButton->setText(QText(texts::kScreenshotUpdate, lang_));
   saveToBmpBox->setText(QText(texts::kSaveToBmp, lang_));
   saveToClipboardBox->setText(QText(texts::kSaveToClipboard, lang_));
@@ -163,22 +184,25 @@ void ScreenshotWindow::ReadWatchTick() {
   readWatchTimer->stop();
   gauge->setVisible(false);
   updateButton->setEnabled(true);
-  if (saveToBmpBox->isChecked() && !pictureFileName_.isEmpty()) SaveBitmap(raster, ink, paper);
+  if (saveToBmpBox->isChecked() && !pictureFileName_.isEmpty()) SavePicture(raster, ink, paper);
   if (saveToClipboardBox->isChecked()) CopyToClipboard();
 }
 
-void ScreenshotWindow::SaveBitmap(const ScreenRaster& raster, const QColor& ink, const QColor& paper) {
-  // Bitmap data whatever the extension; the file is replaced only once it is whole.
-  const std::vector<std::uint8_t> bytes = WriteBmp(raster, ToRgb(ink), ToRgb(paper));
-  QSaveFile file(pictureFileName_);
-  file.setDirectWriteFallback(true);
-  const bool written = file.open(QIODevice::WriteOnly) &&
-                       file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
-                           static_cast<qint64>(bytes.size()) &&
-                       file.commit();
-  if (!written) {
-    ShowMessageBox(Text(texts::kCannotWrite, lang_) + FromQString(pictureFileName_), Text(texts::kWarningCaption, lang_),
-                   kMbStopOk, lang_);
+void ScreenshotWindow::SavePicture(const ScreenRaster& raster, const QColor& ink, const QColor& paper) {
+  std::string contents;
+  if (PictureFormatOfName(pictureFileName_.toStdString()) == PictureFormat::Png) {
+    contents = EncodePng(picture_).toStdString();
+  } else {
+    const std::vector<std::uint8_t> bytes = WriteBmp(raster, ToRgb(ink), ToRgb(paper));
+    contents.assign(bytes.begin(), bytes.end());
+  }
+  // The file is replaced only once it is whole, keeping the old one's permissions.
+  const FileResult saved = contents.empty()
+                               ? FileResult::Fail(FileErrorMessage(texts::kCannotWrite, lang_,
+                                                                   pictureFileName_.toStdString(), ENOMEM))
+                               : WriteFileAtomically(QFile::encodeName(pictureFileName_).toStdString(), contents, lang_);
+  if (!saved) {
+    ShowMessageBox(Utf8ToCp1251(saved.message), Text(texts::kWarningCaption, lang_), kMbStopOk, lang_);
   }
 }
 
@@ -195,7 +219,7 @@ void ScreenshotWindow::SaveToBmpClick() {
   if (!saveToBmpBox->isChecked()) return;
   if (!pictureFileName_.isEmpty()) pictureDialog->selectFile(pictureFileName_);
   if (pictureDialog->exec() == QDialog::Accepted && !pictureDialog->selectedFiles().isEmpty()) {
-    pictureFileName_ = pictureDialog->selectedFiles().constFirst();
+    pictureFileName_ = QString::fromStdString(WithPictureExtension(pictureDialog->selectedFiles().constFirst().toStdString()));
   }
 }
 

@@ -1,8 +1,10 @@
 // ScreenshotWindow: the screenshot window. "Update" starts the screen job; a 500 ms timer
 // watches the window's progress gauge and, once it reads 100, draws the gauge's
 // display image framed (132 x 68) in the ink and paper colours chosen at that moment,
-// shows it stretched to 400 x 200, and saves it to the chosen bitmap file and/or the
-// clipboard when the boxes are ticked.
+// shows it stretched to 400 x 200, and saves it to the chosen file and/or the
+// clipboard when the boxes are ticked. The file's name picks its format: PNG for
+// ".png", a Windows bitmap otherwise (a name without extension gets ".bmp"); it is
+// replaced atomically, and a failure is shown with the system's reason.
 //
 // The gauge is set to 0 when a read starts, so the 100 of an earlier read is never
 // taken for the end of a new one. Closing the window while a read still waits for
@@ -45,7 +47,8 @@ class ScreenshotWindow : public QDialog {
 
   // The 132 x 68 picture of the last read (blank before the first).
   const QImage& Picture() const { return picture_; }
-  // The bitmap file name the picture dialog holds (empty until one is confirmed).
+  // The picture file name the dialog gave, with ".bmp" added when it had no
+  // extension (empty until one is confirmed).
   const QString& PictureFileName() const { return pictureFileName_; }
   bool JobRunning() const;
 
@@ -76,7 +79,7 @@ class ScreenshotWindow : public QDialog {
   void done(int result) override;
 
  private:
-  void SaveBitmap(const ScreenRaster& raster, const QColor& ink, const QColor& paper);
+  void SavePicture(const ScreenRaster& raster, const QColor& ink, const QColor& paper);
   void CopyToClipboard();
   void WatchJob();
 

@@ -14,6 +14,11 @@ inline constexpr TextPair kScreenshotUpdate{"Обновить", "Update"};
 inline constexpr TextPair kSaveToBmp{"сохранять в *.bmp", "save to *.bmp"};
 inline constexpr TextPair kSaveToClipboard{"сохранять в буфер", "save to clipboard"};
 inline constexpr TextPair kSaveBitmapTitle{"Сохранить скриншот как", "Save screenshot as"};
+// Our own text: the picture dialog's filters, in the order of the formats it writes;
+// the PNG filter is the only one that makes a name without extension a PNG file.
+inline constexpr TextPair kPictureFilters{
+    "Рисунки (*.bmp *.png);;Точечные рисунки (*.bmp);;Рисунки PNG (*.png);;Все файлы (*)",
+    "Pictures (*.bmp *.png);;Bitmaps (*.bmp);;PNG images (*.png);;All files (*)"};
 inline constexpr TextPair kPenColour{"цвет надписи", "pen"};
 inline constexpr TextPair kBackgroundColour{"цвет фона", "background"};
 inline constexpr TextPair kScreenshotNotRead{"Скриншот не считан", "Screenshot not readed"};

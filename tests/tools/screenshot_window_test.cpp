@@ -1,19 +1,30 @@
 // The screenshot window against the simulated gauge: the framed picture pixel for
-// pixel, the corner bytes, the colours, the bitmap file and the clipboard, a stale
-// 100 on the gauge, a file that cannot be written, and closing during a read.
+// pixel, the corner bytes, the colours, the picture file in the format its name
+// says and the clipboard, a stale 100 on the gauge, files that cannot be written,
+// and closing during a read.
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <memory>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "device/device_state.h"
 #include "device/screen_raster.h"
+#include "platform/file_result.h"
 #include "tool_test_support.h"
 #include "tools/screenshot_window.h"
 #include "tools/color_box.h"
@@ -89,6 +100,63 @@ void AnswerPictureDialog(const QString& path) {
       static_cast<QDialog*>(dialog)->accept();
     }
   });
+}
+
+// Answers the picture dialog the next time it opens as a person would: picks the
+// filter `filterDowns` entries below the first with the arrow key, types `name` into
+// the name line and presses Enter.
+void TypeIntoPictureDialog(const QString& folder, int filterDowns, const QString& name) {
+  QTimer::singleShot(0, [=] {
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr, test::kJobWaitMs);
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    dialog->setDirectory(folder);
+    auto* filters = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* nameLine = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(filters != nullptr && nameLine != nullptr);
+    for (int i = 0; i < filterDowns; ++i) QTest::keyClick(filters, Qt::Key_Down);
+    nameLine->setFocus();
+    QTest::keyClicks(nameLine, name);
+    QTest::keyClick(nameLine, Qt::Key_Return);
+  });
+}
+
+// Files in `folder`, hidden ones (a left temporary file) included.
+QStringList FilesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A folder nobody may write into: a read-only file system for root, whom permission
+// bits do not stop, else a folder without write permission. Undone on destruction.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const QString& path) : path_(path.toStdString()) {
+    QDir().mkpath(path);
+    if (::geteuid() == 0) {
+      mounted_ = ::mount("rz47-test", path_.c_str(), "tmpfs", MS_RDONLY, "size=64k,mode=0755") == 0;
+      error_ = EROFS;
+      ready_ = mounted_;
+    } else {
+      ready_ = ::chmod(path_.c_str(), 0555) == 0;
+      error_ = EACCES;
+    }
+  }
+  ~ReadOnlyFolder() {
+    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    ::chmod(path_.c_str(), 0755);
+  }
+  bool Ready() const { return ready_; }
+  int Error() const { return error_; }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+  bool ready_ = false;
+  int error_ = 0;
+};
+
+QString CannotWriteText(const QString& path, int error) {
+  return QStringLiteral("Не удалось записать файл ") + path + QStringLiteral(": ") +
+         QString::fromStdString(SystemErrorText(error));
 }
 
 }  // namespace
@@ -192,29 +260,139 @@ class ScreenshotWindowTest : public QObject {
     QCOMPARE(FirstDifference(form.Picture(), ExpectedPicture(screen, 0xFFFFFF, 0x000000)), QString());
   }
 
-  // A JPEG name still gets bitmap data, in the two colours exactly.
-  void bitmapFileRoundTrip() {
+  // The name's extension picks the format (any other one, a JPEG's included, gets
+  // bitmap data; none gets ".bmp"); either holds the two colours exactly.
+  void pictureFileRoundTrip_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("signature");
+    QTest::addColumn<QByteArray>("format");
+    const QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QTest::newRow("jpg") << "shot.jpg" << "shot.jpg" << QByteArray("BM") << QByteArray("bmp");
+    QTest::newRow("bmp") << "shot.bmp" << "shot.bmp" << QByteArray("BM") << QByteArray("bmp");
+    QTest::newRow("png") << "shotC.png" << "shotC.png" << png << QByteArray("png");
+    QTest::newRow("PNG upper case") << "shot.PNG" << "shot.PNG" << png << QByteArray("png");
+    QTest::newRow("no extension") << "shot" << "shot.bmp" << QByteArray("BM") << QByteArray("bmp");
+    QTest::newRow("png folder, no extension") << "pics.png/shot" << "pics.png/shot.bmp" << QByteArray("BM")
+                                              << QByteArray("bmp");
+  }
+  void pictureFileRoundTrip() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, signature);
+    QFETCH(QByteArray, format);
     SimulatedGauge gauge;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("shot.jpg"));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("pics.png")));
+    const QString path = dir.filePath(written);
     DeviceState device;
     ScreenshotWindow form(device, 0);
     form.inkColourBox->SetSelected(QColor::fromRgb(kMaroon));
     form.paperColourBox->SetSelected(QColor::fromRgb(kCream));
-    AnswerPictureDialog(path);
+    AnswerPictureDialog(dir.filePath(chosen));
     form.saveToBmpBox->click();
     QCOMPARE(form.PictureFileName(), path);
     QVERIFY(ReadScreen(form));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.read(2), QByteArray("BM"));
+    QCOMPARE(file.read(signature.size()), signature);
     file.close();
-    QImage back;
-    QVERIFY(back.load(path, "BMP"));
+    // Read back by its contents, not its name.
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    QImage back = reader.read();
     QCOMPARE(back.size(), QSize(132, 68));
     back = back.convertToFormat(QImage::Format_RGB32);
     const QImage expected = ExpectedPicture(gauge.Backend().Model().screen, kMaroon, kCream);
     QCOMPARE(FirstDifference(back, expected), QString());
+    QCOMPARE(FilesIn(QFileInfo(path).path()), QStringList{QFileInfo(path).fileName()});
+  }
+
+  // A name typed without extension takes the chosen filter's: PNG under the PNG
+  // filter, a bitmap under the others.
+  void typedNameTakesTheFilterExtension_data() {
+    QTest::addColumn<int>("filterDowns");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("pictures") << 0 << "typed.bmp" << QByteArray("bmp");
+    QTest::newRow("bitmaps") << 1 << "typed.bmp" << QByteArray("bmp");
+    QTest::newRow("png images") << 2 << "typed.png" << QByteArray("png");
+    QTest::newRow("all files") << 3 << "typed.bmp" << QByteArray("bmp");
+  }
+  void typedNameTakesTheFilterExtension() {
+    QFETCH(int, filterDowns);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, format);
+    SimulatedGauge gauge;
+    QTemporaryDir dir;
+    DeviceState device;
+    ScreenshotWindow form(device, 1);
+    QCOMPARE(form.pictureDialog->nameFilters(),
+             (QStringList{"Pictures (*.bmp *.png)", "Bitmaps (*.bmp)", "PNG images (*.png)", "All files (*)"}));
+    TypeIntoPictureDialog(dir.path(), filterDowns, QStringLiteral("typed"));
+    form.saveToBmpBox->click();
+    QCOMPARE(form.PictureFileName(), dir.filePath(written));
+    QVERIFY(ReadScreen(form));
+    QImageReader reader(dir.filePath(written));
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    QCOMPARE(reader.read().convertToFormat(QImage::Format_RGB32), form.Picture());
+  }
+
+  // Replacing a picture keeps the old file's permissions.
+  void replacedPictureKeepsItsMode() {
+    SimulatedGauge gauge;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.png"));
+    {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    DeviceState device;
+    ScreenshotWindow form(device, 0);
+    BoxWatcher replaceQuestion;
+    replaceQuestion.answer = QMessageBox::Yes;
+    AnswerPictureDialog(path);
+    form.saveToBmpBox->click();
+    QCOMPARE(replaceQuestion.boxes.size(), 1);
+    QVERIFY(ReadScreen(form));
+    QImage back;
+    QVERIFY(back.load(path, "PNG"));
+    QCOMPARE(back.convertToFormat(QImage::Format_RGB32), form.Picture());
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, 0640u);
+  }
+
+  // A folder that cannot be written: the box gives the system's reason, and neither
+  // the picture nor a temporary file is left.
+  void readOnlyFolderIsReported_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("png") << "shot.png";
+    QTest::newRow("bmp") << "shot.bmp";
+  }
+  void readOnlyFolderIsReported() {
+    QFETCH(QString, name);
+    SimulatedGauge gauge;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    ReadOnlyFolder locked(folder);
+    if (!locked.Ready()) QSKIP("no read-only folder can be made here");
+    const QString path = folder + QLatin1Char('/') + name;
+    DeviceState device;
+    ScreenshotWindow form(device, 0);
+    AnswerPictureDialog(path);
+    form.saveToBmpBox->click();
+    QCOMPARE(form.PictureFileName(), path);
+    BoxWatcher watcher;
+    QVERIFY(ReadScreen(form));
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.boxes.size(), 1, test::kJobWaitMs);
+    QCOMPARE(watcher.boxes[0].text, CannotWriteText(path, locked.Error()));
+    QCOMPARE(watcher.boxes[0].caption, QStringLiteral("Внимание"));
+    QCOMPARE(FilesIn(folder), QStringList());
   }
 
   void cancelledDialogSavesNothing() {
@@ -277,8 +455,7 @@ class ScreenshotWindowTest : public QObject {
     form.UpdateClick();
     QTRY_COMPARE_WITH_TIMEOUT(watcher.boxes.size(), 1, test::kJobWaitMs);
     QVERIFY(readEndedBeforeBox);
-    QVERIFY(watcher.boxes[0].text.startsWith(QStringLiteral("Не удалось записать файл")));
-    QVERIFY(watcher.boxes[0].text.endsWith(path));
+    QCOMPARE(watcher.boxes[0].text, CannotWriteText(path, ENOENT));
     QTRY_VERIFY_WITH_TIMEOUT(form.updateButton->isEnabled(), test::kJobWaitMs);
     QVERIFY(!form.readWatchTimer->isActive());
     QVERIFY(form.gauge->isHidden());
