@@ -27,6 +27,10 @@ inline constexpr double kPageNumberLeft = (kBandWidth - kPageNumberWidth) / 2;
 
 inline constexpr double kTitlePointSize = 10.0;  // sans, bold
 inline constexpr double kLinePointSize = 8.0;    // monospaced
+// A monospaced table wider than the band is set smaller to fit it, but not below
+// this: at 5 pt the band holds about 180 characters, and a smaller text is no
+// longer read on paper; a longer line runs into the right margin.
+inline constexpr double kMinLinePointSize = 5.0;
 inline constexpr double kFooterPointSize = 10.0; // sans
 
 // Body lines that fit between the page header and the page footer.

@@ -1,5 +1,7 @@
 #include "output/report_lines.h"
 
+#include <algorithm>
+
 namespace rz47 {
 
 int ReportColumnWidth(int col) {
@@ -14,14 +16,25 @@ std::string_view TrimReportCell(std::string_view text) {
   return text;
 }
 
+std::vector<std::size_t> ReportColumnWidths(const GridData& grid) {
+  const int cols = grid.ColCount();
+  std::vector<std::size_t> widths(static_cast<std::size_t>(std::max(cols, 0)));
+  for (int col = 0; col < cols; ++col) widths[col] = static_cast<std::size_t>(ReportColumnWidth(col));
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    for (int col = 0; col + 1 < cols; ++col) {
+      widths[col] = std::max(widths[col], TrimReportCell(grid.Cell(col, row)).size() + 1);
+    }
+  }
+  return widths;
+}
+
 namespace {
 
-void AppendReportLine(const GridData& grid, int row, std::string& line) {
+void AppendReportLine(const GridData& grid, int row, const std::vector<std::size_t>& widths, std::string& line) {
   for (int col = 0; col < grid.ColCount(); ++col) {
     std::string_view cell = TrimReportCell(grid.Cell(col, row));
     line.append(cell);
-    const std::size_t width = static_cast<std::size_t>(ReportColumnWidth(col));
-    if (cell.size() < width) line.append(width - cell.size(), ' ');
+    if (cell.size() < widths[col]) line.append(widths[col] - cell.size(), ' ');
   }
 }
 
@@ -29,7 +42,7 @@ void AppendReportLine(const GridData& grid, int row, std::string& line) {
 
 std::string BuildReportLine(const GridData& grid, int row) {
   std::string line;
-  AppendReportLine(grid, row, line);
+  AppendReportLine(grid, row, ReportColumnWidths(grid), line);
   return line;
 }
 
@@ -40,6 +53,16 @@ ReportLines::ReportLines(std::initializer_list<std::string_view> lines) {
 std::string_view ReportLines::Line(int index) const {
   const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
   return std::string_view(text_).substr(begin, ends_[index] - begin);
+}
+
+std::size_t ReportLines::WidestLine() const {
+  std::size_t widest = 0;
+  std::size_t begin = 0;
+  for (std::size_t end : ends_) {
+    widest = std::max(widest, end - begin);
+    begin = end;
+  }
+  return widest;
 }
 
 void ReportLines::Append(std::string_view line) {
@@ -54,16 +77,18 @@ void ReportLines::Reserve(std::size_t lines, std::size_t bytes) {
 
 ReportLines BuildReportLines(const GridData& grid) {
   ReportLines lines;
+  const std::vector<std::size_t> widths = ReportColumnWidths(grid);
   std::size_t lineWidth = 0;
-  for (int col = 0; col < grid.ColCount(); ++col) lineWidth += static_cast<std::size_t>(ReportColumnWidth(col));
+  for (std::size_t width : widths) lineWidth += width;
   // Padded cells make most lines exactly this long; the slack covers a heading or
-  // a few cells running on without regrowing (and copying) the whole buffer.
+  // a few texts of the last column running on without regrowing (and copying) the
+  // whole buffer.
   const auto rows = static_cast<std::size_t>(grid.RowCount());
   lines.Reserve(rows, rows * lineWidth + rows / 8 + 4096);
   std::string scratch;
   for (int row = 0; row < grid.RowCount(); ++row) {
     scratch.clear();
-    AppendReportLine(grid, row, scratch);
+    AppendReportLine(grid, row, widths, scratch);
     lines.Append(scratch);
   }
   return lines;
@@ -82,6 +107,7 @@ std::string ReportTitle(std::string_view prefixCp1251, const LocalMoment& moment
 
 ReportBodyLines::ReportBodyLines(ReportLines lines) : lines_(std::move(lines)) {
   if (lines_.Count() == 0) lines_.Append({});  // a grid always has its heading row
+  widest_ = lines_.WidestLine();
 }
 
 std::string_view ReportBodyLines::HeadingLine() const { return lines_.Line(0); }

@@ -1,7 +1,10 @@
 // The printed report's text: one line per table row, each cell trimmed of
 // characters up to code 32 at both ends and padded with blanks to its column's
-// minimum width (a longer text is kept whole and runs straight into the next
-// column), so a monospaced font lines the columns up. Line 0 is the heading line.
+// width, so a monospaced font lines the columns up. Line 0 is the heading line.
+// A column is as wide as its minimum width, or one more than its longest trimmed
+// text (the heading's included) where that is longer, so no text runs into the
+// next column and every line keeps one grid; the last column keeps its minimum
+// width (nothing follows it) and a longer text in it is kept whole.
 //
 // ReportBodyLines hands the lines out as the report's bands print them: the
 // heading line for every page header, and for the body one blank line followed by
@@ -26,7 +29,11 @@ inline constexpr std::array<int, 10> kReportColumnWidths{10, 10, 15, 15, 15, 15,
 // Columns past the tenth get the width of a data column.
 inline constexpr int kReportExtraColumnWidth = 15;
 
+// The minimum width of column `col`.
 int ReportColumnWidth(int col);
+
+// The width of every column of `grid` in its report lines (see above).
+std::vector<std::size_t> ReportColumnWidths(const GridData& grid);
 
 // The text with every character of code 32 or less removed from both ends.
 std::string_view TrimReportCell(std::string_view cp1251);
@@ -40,6 +47,8 @@ class ReportLines {
 
   int Count() const { return static_cast<int>(ends_.size()); }
   std::string_view Line(int index) const;
+  // The length of the longest line (0 without lines).
+  std::size_t WidestLine() const;
   void Append(std::string_view line);
   void Reserve(std::size_t lines, std::size_t bytes);
 
@@ -48,6 +57,7 @@ class ReportLines {
   std::vector<std::size_t> ends_;
 };
 
+// The line of one row (the column widths take a pass over the whole table).
 std::string BuildReportLine(const GridData& grid, int row);
 ReportLines BuildReportLines(const GridData& grid);
 
@@ -71,12 +81,15 @@ class ReportBodyLines {
   int BuiltLineCount() const { return lines_.Count(); }
   // The page header's line.
   std::string_view HeadingLine() const;
+  // The length of the longest line, the heading line's included.
+  std::size_t WidestLine() const { return widest_; }
   // The next body line: blank while the counter is 0, else line[counter]; the
   // counter then advances, wrapping to 0 after the last line.
   std::string NextBodyLine();
 
  private:
   ReportLines lines_;
+  std::size_t widest_ = 0;
   int counter_ = 0;
 };
 

@@ -61,7 +61,7 @@ std::vector<PdfPage> ReadPdfPages(const std::filesystem::path& file) {
     return {};
   }
   std::vector<PdfPage> pages;
-  static const std::regex kWord(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+  static const std::regex kWord(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
   std::size_t at = 0;
   for (;;) {
     const std::size_t page = xml.find("<page ", at);
@@ -71,7 +71,7 @@ std::vector<PdfPage> ReadPdfPages(const std::filesystem::path& file) {
     at = end;
     std::vector<PdfWord> words;
     for (std::sregex_iterator it(body.begin(), body.end(), kWord), last; it != last; ++it) {
-      words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), Unescape((*it)[3])});
+      words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), Unescape((*it)[4]), std::stod((*it)[3])});
     }
     std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
       return std::abs(a.y - b.y) > 0.5 ? a.y < b.y : a.x < b.x;

@@ -13,6 +13,7 @@ namespace rz47::testing {
 struct PdfWord {
   double x = 0, y = 0;  // top-left, points from the page's top-left
   std::string text;     // UTF-8
+  double right = 0;     // the right edge, points from the page's left edge
 };
 
 struct PdfLine {

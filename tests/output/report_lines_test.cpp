@@ -1,6 +1,10 @@
-// The report's text: padded heading and body lines, trimming, run-on cells, the
-// body-line counter across passes, the title with the regional formats.
+// The report's text: padded heading and body lines, trimming, columns widened to
+// their longest text, the body-line counter across passes, the title with the
+// regional formats.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "output/report_lines.h"
 #include "platform/cp1251.h"
@@ -46,12 +50,53 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"trailing_blank", {"1", "", "", "", "", "Бетон "}, "1" + Blanks(9 + 10 + 15 * 3) + "Бетон" + Blanks(10)},
         CellCase{"control_characters", {"\t 7\r\n", "\x01x\x1f"}, "7" + Blanks(9) + "x" + Blanks(9)},
         CellCase{"inner_blanks_stay", {" a  b "}, "a  b" + Blanks(6)},
-        CellCase{"exactly_the_width", {"0123456789", "x"}, "0123456789x" + Blanks(9)},
-        CellCase{"longer_runs_on", {"01234567890123", "next"}, "01234567890123next" + Blanks(6)},
+        CellCase{"one_short_of_the_width", {"012345678", "x"}, "012345678 x" + Blanks(9)},
+        CellCase{"exactly_the_width", {"0123456789", "x"}, "0123456789 x" + Blanks(9)},
+        CellCase{"longer_widens_its_column", {"01234567890123", "next"}, "01234567890123 next" + Blanks(6)},
+        CellCase{"trimmed_length_counts", {" 012345678 ", "x"}, "012345678 x" + Blanks(9)},
+        CellCase{"last_column_keeps_its_width", {"", "01234567890123"}, Blanks(10) + "01234567890123"},
         CellCase{"empty_row", {"", "", ""}, Blanks(10 + 10 + 15)},
         CellCase{"tenth_column_and_past", {"", "", "", "", "", "", "", "", "", "x", "y"},
                  Blanks(10 + 10 + 15 * 6 + 13) + "x" + Blanks(26) + "y" + Blanks(kReportExtraColumnWidth - 1)}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A long text anywhere in a column widens it on every line, the heading's too, so
+// the columns after it stay in line; a long heading widens its column likewise.
+TEST(ReportLineTest, LongTextsWidenTheirColumnOnEveryLine) {
+  GridData grid = MakeMeasurementGrid(3, 0);
+  grid.SetCell(5, 2, Cp("Керамзитобетон М-500"));
+  grid.SetCell(3, 0, Cp("Серия измерений №"));  // 17 characters in a 15-wide column
+  const ReportLines lines = BuildReportLines(grid);
+  ASSERT_EQ(lines.Count(), 4);
+  EXPECT_EQ(Cp1251ToUtf8(lines.Line(0)), "№" + Blanks(9) + "Время" + Blanks(5) + "Дата" + Blanks(11) +
+                                             "Серия измерений №" + Blanks(1) + "Номер" + Blanks(10) + "Материал" +
+                                             Blanks(13) + "Толщина, мм" + Blanks(4) + "Скорость звука, м/с");
+  EXPECT_EQ(Cp1251ToUtf8(lines.Line(1)), "1" + Blanks(9) + "00:00:00" + Blanks(2) + "01.01.2014" + Blanks(5) + "1" +
+                                             Blanks(17) + "1" + Blanks(14) + "Бетон" + Blanks(16) + "20,00" +
+                                             Blanks(10) + "4200" + Blanks(11));
+  EXPECT_EQ(Cp1251ToUtf8(lines.Line(2)), "2" + Blanks(9) + "00:00:37" + Blanks(2) + "02.01.2014" + Blanks(5) + "1" +
+                                             Blanks(17) + "2" + Blanks(14) + "Керамзитобетон М-500" + Blanks(1) +
+                                             "21,07" + Blanks(10) + "3501" + Blanks(11));
+  for (int r = 1; r < 4; ++r) EXPECT_EQ(lines.Line(r).size(), 119u) << r;
+  EXPECT_EQ(BuildReportLine(grid, 2), lines.Line(2));
+  EXPECT_EQ(lines.WidestLine(), 123u);  // the heading, whose last text runs past its width
+  EXPECT_EQ(ReportBodyLines(BuildReportLines(grid)).WidestLine(), 123u);
+}
+
+// Tables whose texts all fit their columns keep the lines they always had: these
+// were written by the fixed-width layout (a '|' closes each line).
+TEST(ReportLineTest, TablesThatFitKeepTheirLinesByteForByte) {
+  std::ifstream file(RZ47_OUTPUT_TEST_DIR "/report_lines_golden.txt", std::ios::binary);
+  ASSERT_TRUE(file.good());
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(file, line);) expected.push_back(line);
+  std::vector<std::string> actual;
+  for (const GridData& grid : {MakeMeasurementGrid(40, 0), MakeMeasurementGrid(2, 1)}) {
+    const ReportLines lines = BuildReportLines(grid);
+    for (int i = 0; i < lines.Count(); ++i) actual.push_back(Cp1251ToUtf8(lines.Line(i)) + "|");
+  }
+  EXPECT_EQ(actual, expected);
+}
 
 TEST(ReportLineTest, OneLinePerTableRow) {
   const GridData grid = MakeMeasurementGrid(5);

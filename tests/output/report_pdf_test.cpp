@@ -19,6 +19,7 @@
 #include "sample_tables.h"
 #include "table/columns.h"
 #include "pdf_words.h"
+#include "preview_pages.h"
 #include "workbook_reader.h"
 
 namespace rz47::testing {
@@ -35,6 +36,10 @@ const std::string kHeadingRu = "№" + Blanks(9) + "Время" + Blanks(5) + "�
 const std::string kHeadingEn = "№" + Blanks(9) + "Time" + Blanks(6) + "Date" + Blanks(11) + "Series" + Blanks(9) +
                                "Number" + Blanks(9) + "Material" + Blanks(7) + "Thickness, mm" + Blanks(2) +
                                "Speed Sound, m/s";
+// Over a table with "Aerated concrete" (16 characters), whose column it widens.
+const std::string kHeadingEnAerated = "№" + Blanks(9) + "Time" + Blanks(6) + "Date" + Blanks(11) + "Series" +
+                                      Blanks(9) + "Number" + Blanks(9) + "Material" + Blanks(9) + "Thickness, mm" +
+                                      Blanks(2) + "Speed Sound, m/s";
 
 class ReportPdfTest : public ::testing::Test {
  protected:
@@ -60,7 +65,7 @@ class ReportPdfTest : public ::testing::Test {
 TEST_F(ReportPdfTest, PageHeaderBodyAndFooterInRussian) {
   GridData grid = MakeMeasurementGrid(3, 0);
   grid.SetCell(5, 2, Cp(" Бетон "));
-  grid.SetCell(5, 3, Cp("ОченьДлинноеНазвание"));  // 20 letters in a 15-wide column
+  grid.SetCell(5, 3, Cp("ОченьДлинноеНазвание"));  // 20 letters widen the 15-wide column to 21
   const std::vector<PdfPage> pages = Render(grid, 0);
   ASSERT_EQ(pages.size(), 1u);
   const std::vector<PdfLine>& lines = pages[0].lines;
@@ -71,16 +76,18 @@ TEST_F(ReportPdfTest, PageHeaderBodyAndFooterInRussian) {
 
   const auto [x0, advance] = Columns(lines[1]);
   EXPECT_NEAR(x0, kMargin, 1.0);
-  EXPECT_EQ(lines[1].Monospaced(x0, advance), kHeadingRu);
+  EXPECT_EQ(lines[1].Monospaced(x0, advance), "№" + Blanks(9) + "Время" + Blanks(5) + "Дата" + Blanks(11) + "Серия" +
+                                                 Blanks(10) + "Номер" + Blanks(10) + "Материал" + Blanks(13) +
+                                                 "Толщина, мм" + Blanks(4) + "Скорость звука, м/с");
   EXPECT_EQ(lines[2].Monospaced(x0, advance),
             "1" + Blanks(9) + "00:00:00" + Blanks(2) + "01.01.2014" + Blanks(5) + "1" + Blanks(14) + "1" +
-                Blanks(14) + "Бетон" + Blanks(10) + "20,00" + Blanks(10) + "4200");
+                Blanks(14) + "Бетон" + Blanks(16) + "20,00" + Blanks(10) + "4200");
   EXPECT_EQ(lines[3].Monospaced(x0, advance),
             "2" + Blanks(9) + "00:00:37" + Blanks(2) + "02.01.2014" + Blanks(5) + "1" + Blanks(14) + "2" +
-                Blanks(14) + "Бетон" + Blanks(10) + "21,07" + Blanks(10) + "3501");
+                Blanks(14) + "Бетон" + Blanks(16) + "21,07" + Blanks(10) + "3501");
   EXPECT_EQ(lines[4].Monospaced(x0, advance),
             "3" + Blanks(9) + "00:01:14" + Blanks(2) + "03.01.2014" + Blanks(5) + "1" + Blanks(14) + "3" +
-                Blanks(14) + "ОченьДлинноеНазвание22,14" + Blanks(10) + "2102");
+                Blanks(14) + "ОченьДлинноеНазвание " + "22,14" + Blanks(10) + "2102");
   // The first body band is blank: row 1 sits two bands below the header.
   EXPECT_NEAR(lines[2].y - lines[1].y, (8.47 - 5.08 + 3.81) * kPointsPerMm, 0.5);
   EXPECT_NEAR(lines[3].y - lines[2].y, 3.81 * kPointsPerMm, 0.5);
@@ -177,11 +184,12 @@ TEST_F(ReportPdfTest, UnwritableFileFailsAndLeavesNothing) {
 struct PrintCase {
   const char* name;
   int lang;
-  // Where the heading line must end, from the paper's left edge: the English one
-  // inside the right margin, the longer Russian one a few millimetres into it but
-  // inside the area a printer reaches (about 5 mm short of the paper's edge).
-  double headingEndMm;
+  const std::string* heading;
 };
+
+// Where the heading line must end, from the paper's left edge: within the band, the
+// Russian one too, which is set a little smaller to fit it.
+constexpr double kHeadingEndMm = 10.0 + 190.08 + 0.2;
 
 class PrintFromPreviewTest : public ReportPdfTest, public ::testing::WithParamInterface<PrintCase> {
  protected:
@@ -236,15 +244,16 @@ TEST_P(PrintFromPreviewTest, PagesAreLaidOutAsInThePdf) {
   ASSERT_EQ(pdf.size(), 2u);
   EXPECT_EQ(FirstDifference(pdf, printed), "");
   ASSERT_GE(printed[0].lines.size(), 2u);
-  const std::string& heading = lang == 0 ? kHeadingRu : kHeadingEn;
+  const std::string& heading = *GetParam().heading;
   const auto [x0, advance] = Columns(printed[0].lines[1]);
   EXPECT_EQ(printed[0].lines[1].Monospaced(x0, advance), heading);
   const auto characters = static_cast<double>(QString::fromStdString(heading).size());
-  EXPECT_LE((x0 + characters * advance) / kPointsPerMm, GetParam().headingEndMm);
+  EXPECT_LE((x0 + characters * advance) / kPointsPerMm, kHeadingEndMm);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PrintFromPreviewTest,
-                         ::testing::Values(PrintCase{"Russian", 0, 205.0}, PrintCase{"English", 1, 200.0}),
+                         ::testing::Values(PrintCase{"Russian", 0, &kHeadingRu},
+                                           PrintCase{"English", 1, &kHeadingEnAerated}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // A table of `series` series of three rows each (thickness 10, 11, 12 mm).
@@ -338,6 +347,110 @@ TEST_F(StatisticsPageTest, PreviewCheckBoxSwitchesThePage) {
   QApplication::processEvents();
   EXPECT_EQ(preview->pageCount(), 1);
 }
+
+// Material names of 20 characters, the longest the gauge keeps, on rows 2 and 4.
+const char* const kLongName = "Керамзитобетон М-500";
+
+GridData LongNameGrid(int dataRows) {
+  GridData grid = MakeMeasurementGrid(dataRows, 0);
+  grid.SetCell(5, 2, Cp(kLongName));
+  grid.SetCell(5, 4, Cp(kLongName));
+  return grid;
+}
+
+// The material column grows to the name and a blank; the others keep their width.
+const std::string kLongNameHeading = "№" + Blanks(9) + "Время" + Blanks(5) + "Дата" + Blanks(11) + "Серия" +
+                                     Blanks(10) + "Номер" + Blanks(10) + "Материал" + Blanks(13) + "Толщина, мм" +
+                                     Blanks(4) + "Скорость звука, м/с";
+
+class LongTextTest : public ReportPdfTest {
+ protected:
+  // Where the ink of the preview's page ends, in millimetres from the paper's left
+  // edge, over the bands from `topMm` to `bottomMm`.
+  static double InkRightMm(const QImage& page, double topMm, double bottomMm) {
+    const QRect band(0, qRound(topMm * kPxPerMm), page.width(), qRound((bottomMm - topMm) * kPxPerMm));
+    const QRect ink = InkBounds(page, band);
+    return ink.isNull() ? 0 : (ink.right() + 1) / kPxPerMm;
+  }
+  // The right end of the words of the PDF page's lines from `first` to `last`.
+  static double WordsRightMm(const PdfPage& page, std::size_t first, std::size_t last) {
+    double right = 0;
+    for (std::size_t i = first; i <= last && i < page.lines.size(); ++i) {
+      for (const PdfWord& w : page.lines[i].words) right = std::max(right, w.right);
+    }
+    return right / kPointsPerMm;
+  }
+  static constexpr double kPxPerMm = 8.0;
+  static constexpr double kBandRightMm = 10.0 + 190.08;
+};
+
+TEST_F(LongTextTest, LongNameKeepsItsColumnApartInThePdf) {
+  const std::vector<PdfPage> pages = Render(LongNameGrid(4), 0);
+  ASSERT_EQ(pages.size(), 1u);
+  const std::vector<PdfLine>& lines = pages[0].lines;
+  ASSERT_EQ(lines.size(), 7u);
+  const auto [x0, advance] = Columns(lines[1]);
+  EXPECT_EQ(lines[1].Monospaced(x0, advance), kLongNameHeading);
+  EXPECT_EQ(lines[3].Monospaced(x0, advance),
+            "2" + Blanks(9) + "00:00:37" + Blanks(2) + "02.01.2014" + Blanks(5) + "1" + Blanks(14) + "2" +
+                Blanks(14) + "Керамзитобетон М-500" + Blanks(1) + "21,07" + Blanks(10) + "3501");
+  EXPECT_EQ(lines[4].Monospaced(x0, advance),
+            "3" + Blanks(9) + "00:01:14" + Blanks(2) + "03.01.2014" + Blanks(5) + "1" + Blanks(14) + "3" +
+                Blanks(14) + "Газобетон" + Blanks(12) + "22,14" + Blanks(10) + "2102");
+  // The thickness of every row starts in one column, the speeds in the next.
+  for (int row : {2, 3, 4, 5}) {
+    SCOPED_TRACE(row);
+    const std::vector<PdfWord>& words = lines[row].words;
+    ASSERT_GE(words.size(), 3u);
+    EXPECT_NEAR(words[words.size() - 2].x, x0 + 86 * advance, 0.3);
+    EXPECT_NEAR(words.back().x, x0 + 101 * advance, 0.3);
+  }
+  // 120 characters do not fit the band at 8 pt: the lines are set smaller, to fit it.
+  const double characters = static_cast<double>(QString::fromStdString(kLongNameHeading).size());
+  EXPECT_LT(advance, 0.6 * 8.0 * 0.99);
+  EXPECT_LE(WordsRightMm(pages[0], 1, 5), kBandRightMm + 0.2);
+  EXPECT_GE((x0 + characters * advance) / kPointsPerMm, kBandRightMm - 1.0);
+}
+
+// What the preview shows on its paper ends where the PDF's words end: nothing is
+// cut by the paper's edge or washed out in the margin, on the table's page and on
+// the statistics page, for short and for long names.
+struct PreviewCase {
+  const char* name;
+  bool longNames;
+};
+
+class PreviewShowsAllTest : public LongTextTest, public ::testing::WithParamInterface<PreviewCase> {};
+
+TEST_P(PreviewShowsAllTest, PreviewPagesEndWhereThePdfEnds) {
+  const GridData grid = GetParam().longNames ? LongNameGrid(6) : MakeMeasurementGrid(6, 0);
+  ReportPages report(grid, Cp("Архив измерений "), 0, kMoment);
+  report.SetStatisticsPage(true);
+  const std::filesystem::path file = folder_ / "whole.pdf";
+  ASSERT_TRUE(report.PrintToPdf(QString::fromStdString(file.string())));
+  const std::vector<PdfPage> pdf = ReadPdfPages(file);
+  ASSERT_EQ(pdf.size(), 2u);
+  std::unique_ptr<QPrintPreviewDialog> dialog = CreateReportPreview(report, nullptr);
+  dialog->setWindowState(Qt::WindowNoState);
+  dialog->resize(900, 700);
+  const std::vector<QImage> shown = RenderPreviewPages(*dialog, kPxPerMm);
+  ASSERT_EQ(shown.size(), 2u);
+  for (std::size_t p = 0; p < 2; ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const std::vector<PdfLine>& lines = pdf[p].lines;
+    ASSERT_GE(lines.size(), 4u);
+    // From the heading line to the last table line (the page number aside).
+    const double top = lines[1].y / kPointsPerMm - 1.0;
+    const double bottom = lines[lines.size() - 2].y / kPointsPerMm + 4.0;
+    const double pdfRight = WordsRightMm(pdf[p], 1, lines.size() - 2);
+    EXPECT_LE(pdfRight, kBandRightMm + 0.2);
+    EXPECT_NEAR(InkRightMm(shown[p], top, bottom), pdfRight, 1.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PreviewShowsAllTest,
+                         ::testing::Values(PreviewCase{"Short", false}, PreviewCase{"Long", true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ReportTitleTextTest, PreviewCaptionAndTitleLabel) {
   SetFormatSettings(MakeFormatSettings("dd.MM.yyyy", ',', "hh:mm:ss"));

@@ -56,26 +56,42 @@ class MmScale {
   double pxPerMm_;
 };
 
-// An auto-sized, left-aligned field on one line. A line longer than the band (the
-// Russian heading line at 8 pt is a few millimetres wider than 190 mm) runs on into
-// the right margin rather than lose its end; only the paper's edge cuts it.
+// An auto-sized, left-aligned field on one line. The monospaced tables are set to
+// fit the band (FittedFont); a line that is still longer runs on into the right
+// margin rather than lose its end; only the paper's edge cuts it.
 void DrawField(QPainter& painter, const QFont& font, const QRectF& box, const QString& text) {
   painter.setFont(font);
   painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
-// The body font, made smaller when the statistics table's widest line (the footnote
-// aside) would not fit the band: its columns must stay on the paper and in line.
-QFont FittedFont(const QFont& bodyFont, const StatsReportText& text, double bandPixels, QPaintDevice* device) {
+// The monospaced font made smaller when a line of `characters` would not fit the
+// band: the columns must stay on the paper and in line, and the print preview
+// washes out whatever lies in the margins.
+QFont FittedFont(const QFont& font, std::size_t characters, double bandPixels, QPaintDevice* device) {
+  QFont fitted = font;
+  const auto lineWidth = [&] {
+    return QFontMetricsF(fitted, device).horizontalAdvance(QLatin1Char('0')) * static_cast<double>(characters);
+  };
+  const double natural = lineWidth();
+  if (natural <= bandPixels) return fitted;
+  // Glyphs are made in whole device pixels of size, which may round the estimate
+  // up: step down a pixel at a time until the line fits.
+  const double pointsPerPixel = 72.0 / device->logicalDpiY();
+  for (double points = font.pointSizeF() * bandPixels / natural;; points -= pointsPerPixel) {
+    fitted.setPointSizeF(std::max(kMinLinePointSize, points));
+    if (points <= kMinLinePointSize || lineWidth() <= bandPixels) break;
+  }
+  return fitted;
+}
+
+// The statistics table's widest line; the footnote is a sentence, not a column.
+std::size_t WidestStatsLine(const StatsReportText& text) {
   std::size_t widest = 0;
   for (const std::string& line : text.heading) widest = std::max(widest, line.size());
   for (const std::string& line : text.body) {
     if (!line.empty() && line.front() != '*') widest = std::max(widest, line.size());
   }
-  QFont font = bodyFont;
-  const double lineWidth = QFontMetricsF(font, device).horizontalAdvance(QLatin1Char('0')) * static_cast<double>(widest);
-  if (lineWidth > bandPixels) font.setPointSizeF(font.pointSizeF() * bandPixels / lineWidth);
-  return font;
+  return widest;
 }
 
 // The PDF engine's output device: hands every byte to the replacement and keeps
@@ -151,7 +167,8 @@ bool ReportPages::Paint(QPagedPaintDevice* device) {
   // The painter's origin is the top-left corner inside the margins.
   const MmScale mm(device->logicalDpiY());
   const QFont titleFont = SansFont(kTitlePointSize, true);
-  const QFont lineFont = MonoFont(kLinePointSize);
+  // Heading and body lines share one font, so their columns stay in line.
+  const QFont lineFont = FittedFont(MonoFont(kLinePointSize), lines_.WidestLine(), mm(kBandWidth), device);
   const QFont footerFont = SansFont(kFooterPointSize, false);
   const double footerTop = kPageHeight - 2 * kMargin - kFooterHeight;
   const int perPage = BodyLinesPerPage();
@@ -163,7 +180,7 @@ bool ReportPages::Paint(QPagedPaintDevice* device) {
               titleCaption_);
     DrawField(painter, lineFont, mm.Rect(0, kHeadingTop, kBandWidth, kHeaderHeight - kHeadingTop), line);
   };
-  const QFont statsFont = FittedFont(lineFont, statsText_, mm(kBandWidth), device);
+  const QFont statsFont = FittedFont(MonoFont(kLinePointSize), WidestStatsLine(statsText_), mm(kBandWidth), device);
   const auto drawStatsLine = [&](int i, const QString& line) {
     DrawField(painter, statsFont, mm.Rect(0, kHeaderHeight + i * kBodyLineHeight, kBandWidth, kBodyLineHeight),
               line);
