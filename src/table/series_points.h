@@ -1,9 +1,11 @@
-// The measurements of one series for its chart: the grid rows and thickness values of
-// the rows that make up a statistics line, in table order (the measurement number is
-// the position in that order), and the subset of points worth drawing at a width.
+// The measurements of one series for its chart: the grid rows, thickness values and
+// measurement numbers of the rows that make up a statistics line, ordered by the
+// number (the table's "number in series" column), whatever order the table is
+// sorted in; and the subset of points worth drawing at a width.
 // UI-free; the thread that owns the grid.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/format_settings.h"
@@ -12,13 +14,23 @@
 
 namespace rz47 {
 
+// Three parallel vectors, ascending by number. `numbers` may be left empty by a
+// caller that has none: the points are then numbered 1, 2, ... in their order.
 struct SeriesPoints {
-  std::vector<int> rows;       // grid rows with a valid thickness
-  std::vector<double> values;  // their thickness, mm
+  std::vector<int> rows;               // grid rows with a valid thickness
+  std::vector<double> values;          // their thickness, mm
+  std::vector<std::int64_t> numbers;   // their measurement number, the chart's x
 };
+
+// The number of point `i`: its measurement number, or i + 1 without numbers.
+std::int64_t PointNumber(const SeriesPoints& points, std::size_t i);
 
 // The rows of the group that `line` describes (same series, material and date as its
 // first row); rows whose thickness is not valid are left out, as in the figures.
+// They are ordered by their measurement number, equal numbers in table order. A row
+// whose number is not a whole number (empty, text, out of range) has no place among
+// the others: such rows follow them, in table order, numbered on from the largest
+// number (from 1 when no row has one), so they are still seen and can be clicked.
 SeriesPoints CollectSeriesPoints(const GridData& grid, const SeriesStatsRow& line,
                                  const FormatSettings& fs = CurrentFormatSettings());
 

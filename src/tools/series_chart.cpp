@@ -6,7 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/format_settings.h"
 #include "platform/qt/form_metrics.h"
+#include "tools/chart_axis.h"
 
 namespace rz47 {
 namespace {
@@ -16,6 +18,7 @@ constexpr QRgb kSeriesColours[] = {0x1f77b4, 0x2ca02c, 0x9467bd, 0x8c564b, 0xe37
 constexpr QRgb kOutlierColour = 0xd62728;
 constexpr int kHitRadiusPx = 6;
 constexpr double kOutlierSds = 3.0;
+constexpr int kValueMarks = 4;  // intervals between the thickness marks
 
 QColor SeriesColour(std::size_t s, int alpha = 255) {
   QColor colour = QColor::fromRgb(kSeriesColours[s % std::size(kSeriesColours)]);
@@ -51,14 +54,20 @@ void SeriesChart::SetSeries(std::vector<Series> series) {
 }
 
 void SeriesChart::UpdateRanges() {
-  maxCount_ = 0;
+  hasPoints_ = false;
+  firstNumber_ = lastNumber_ = 1;
   low_ = std::numeric_limits<double>::infinity();
   high_ = -std::numeric_limits<double>::infinity();
+  double lowestValue = std::numeric_limits<double>::infinity();
   for (const Series& s : series_) {
-    maxCount_ = std::max(maxCount_, static_cast<int>(s.points.values.size()));
-    for (double v : s.points.values) {
-      low_ = std::min(low_, v);
-      high_ = std::max(high_, v);
+    for (std::size_t i = 0; i < s.points.values.size(); ++i) {
+      const std::int64_t number = PointNumber(s.points, i);
+      firstNumber_ = hasPoints_ ? std::min(firstNumber_, number) : number;
+      lastNumber_ = hasPoints_ ? std::max(lastNumber_, number) : number;
+      hasPoints_ = true;
+      low_ = std::min(low_, s.points.values[i]);
+      high_ = std::max(high_, s.points.values[i]);
+      lowestValue = std::min(lowestValue, s.points.values[i]);
     }
     // The three-deviation band stays in view, so outliers are seen against it.
     if (std::isfinite(s.sd) && !s.points.values.empty()) {
@@ -70,6 +79,11 @@ void SeriesChart::UpdateRanges() {
   const double margin = high_ > low_ ? (high_ - low_) * 0.05 : std::max(0.5, std::fabs(high_) * 0.05);
   low_ -= margin;
   high_ += margin;
+  // A thickness is not negative: where none is, neither the axis nor a band goes
+  // below zero.
+  floorAtZero_ = !(lowestValue < 0);
+  if (floorAtZero_) low_ = std::max(low_, 0.0);
+  if (!(high_ > low_)) high_ = low_ + 1;
 }
 
 QRectF SeriesChart::PlotArea() const {
@@ -83,12 +97,36 @@ QRectF SeriesChart::PlotArea() const {
   return QRectF(left, top, std::max(1.0, width() - left - Scaled(12)), std::max(1.0, height() - top - bottom));
 }
 
+double SeriesChart::XOf(std::int64_t number, const QRectF& area) const {
+  if (lastNumber_ == firstNumber_) return area.center().x();
+  return area.left() +
+         area.width() * static_cast<double>(number - firstNumber_) / static_cast<double>(lastNumber_ - firstNumber_);
+}
+
 QPointF SeriesChart::PointPosition(std::size_t s, int index) const {
   const QRectF area = PlotArea();
-  const double x = maxCount_ <= 1 ? area.center().x()
-                                  : area.left() + area.width() * index / static_cast<double>(maxCount_ - 1);
-  const double y = area.bottom() - area.height() * (series_[s].points.values[index] - low_) / (high_ - low_);
-  return {x, y};
+  const SeriesPoints& points = series_[s].points;
+  const double y = area.bottom() - area.height() * (points.values[index] - low_) / (high_ - low_);
+  return {XOf(PointNumber(points, static_cast<std::size_t>(index)), area), y};
+}
+
+double SeriesChart::ValueAt(int mark) const { return low_ + (high_ - low_) * mark / kValueMarks; }
+
+std::vector<std::int64_t> SeriesChart::NumberMarks() const {
+  if (!hasPoints_) return {};
+  const QFontMetrics metrics(font());
+  const int widest = std::max(metrics.horizontalAdvance(QString::number(firstNumber_)),
+                              metrics.horizontalAdvance(QString::number(lastNumber_)));
+  // Two labels' width from mark to mark, so one half a step from the first is clear.
+  const int room = static_cast<int>(PlotArea().width() / (2.0 * widest + Scaled(8)));
+  return NumberAxisMarks(firstNumber_, lastNumber_, std::max(1, room));
+}
+
+QStringList SeriesChart::ValueLabels() const {
+  const FormatSettings& fs = CurrentFormatSettings();
+  QStringList labels;
+  for (int i = 0; i <= kValueMarks; ++i) labels << QString::fromStdString(FormatFixed2(ValueAt(i), fs));
+  return labels;
 }
 
 int SeriesChart::OutlierCount() const {
@@ -104,22 +142,21 @@ void SeriesChart::paintEvent(QPaintEvent*) {
   const QRectF area = PlotArea();
   const auto yOf = [&](double value) { return area.bottom() - area.height() * (value - low_) / (high_ - low_); };
 
-  // Axes with a few thickness and measurement-number marks.
+  // Axes with a few thickness marks and the measurement-number marks.
   painter.setPen(palette().color(QPalette::Mid));
   painter.drawRect(area);
   painter.setPen(palette().color(QPalette::Text));
-  constexpr int kMarks = 4;
-  for (int i = 0; i <= kMarks; ++i) {
-    const double value = low_ + (high_ - low_) * i / kMarks;
-    const double y = yOf(value);
+  const QStringList valueLabels = ValueLabels();
+  for (int i = 0; i <= kValueMarks; ++i) {
+    const double y = yOf(ValueAt(i));
     painter.drawText(QRectF(0, y - 10, area.left() - Scaled(4), 20), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::number(value, 'f', 2));
-    if (maxCount_ > 0) {
-      const int number = 1 + static_cast<int>(std::lround((maxCount_ - 1) * static_cast<double>(i) / kMarks));
-      const double x = area.left() + area.width() * i / kMarks;
-      painter.drawText(QRectF(x - 40, area.bottom() + Scaled(2), 80, area.height()), Qt::AlignHCenter | Qt::AlignTop,
-                       QString::number(number));
-    }
+                     valueLabels[i]);
+  }
+  for (const std::int64_t number : NumberMarks()) {
+    const double x = XOf(number, area);
+    painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + Scaled(3)));
+    painter.drawText(QRectF(x - 40, area.bottom() + Scaled(2), 80, area.height()), Qt::AlignHCenter | Qt::AlignTop,
+                     QString::number(number));
   }
 
   const QFontMetrics metrics(font());
@@ -136,8 +173,10 @@ void SeriesChart::paintEvent(QPaintEvent*) {
     if (series.points.values.empty()) continue;
     if (std::isfinite(series.sd)) {
       for (const auto& [sds, alpha] : {std::pair{kOutlierSds, 28}, std::pair{1.0, 48}}) {
+        double bandLow = series.mean - sds * series.sd;
+        if (floorAtZero_) bandLow = std::max(bandLow, 0.0);
         painter.fillRect(QRectF(QPointF(area.left(), yOf(series.mean + sds * series.sd)),
-                                QPointF(area.right(), yOf(series.mean - sds * series.sd))),
+                                QPointF(area.right(), yOf(bandLow))),
                          SeriesColour(s, alpha));
       }
     }
@@ -171,24 +210,39 @@ void SeriesChart::paintEvent(QPaintEvent*) {
 
 int SeriesChart::RowAt(QPoint pos) const {
   const QRectF area = PlotArea();
-  if (maxCount_ == 0 || !area.adjusted(-kHitRadiusPx, -kHitRadiusPx, kHitRadiusPx, kHitRadiusPx).contains(pos)) {
+  if (!hasPoints_ || !area.adjusted(-kHitRadiusPx, -kHitRadiusPx, kHitRadiusPx, kHitRadiusPx).contains(pos)) {
     return -1;
   }
-  // Only the measurements whose x lies within the radius can be hit.
-  const double perPixel = maxCount_ <= 1 ? 0 : (maxCount_ - 1) / area.width();
-  const double centre = (pos.x() - area.left()) * perPixel;
-  const int first = std::max(0, static_cast<int>(std::floor(centre - kHitRadiusPx * perPixel)) - 1);
-  const int last = static_cast<int>(std::ceil(centre + kHitRadiusPx * perPixel)) + 1;
+  // Only the measurements whose x lies within the radius can be hit: the numbers
+  // between those at the radius' two ends, found by halving (points ascend by number).
+  std::int64_t fromNumber = firstNumber_;
+  std::int64_t toNumber = lastNumber_;
+  if (lastNumber_ > firstNumber_) {
+    const double perPixel = static_cast<double>(lastNumber_ - firstNumber_) / area.width();
+    const double centre = static_cast<double>(firstNumber_) + (pos.x() - area.left()) * perPixel;
+    fromNumber = static_cast<std::int64_t>(std::floor(centre - kHitRadiusPx * perPixel)) - 1;
+    toNumber = static_cast<std::int64_t>(std::ceil(centre + kHitRadiusPx * perPixel)) + 1;
+  }
   int best = -1;
   double bestDistance = kHitRadiusPx * kHitRadiusPx;
   for (std::size_t s = 0; s < series_.size(); ++s) {
-    const int count = static_cast<int>(series_[s].points.values.size());
-    for (int i = first; i <= std::min(last, count - 1); ++i) {
-      const QPointF d = PointPosition(s, i) - QPointF(pos);
+    const SeriesPoints& points = series_[s].points;
+    std::size_t low = 0;
+    std::size_t high = points.values.size();
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (PointNumber(points, middle) < fromNumber) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    for (std::size_t i = low; i < points.values.size() && PointNumber(points, i) <= toNumber; ++i) {
+      const QPointF d = PointPosition(s, static_cast<int>(i)) - QPointF(pos);
       const double distance = d.x() * d.x() + d.y() * d.y();
       if (distance <= bestDistance) {
         bestDistance = distance;
-        best = series_[s].points.rows[i];
+        best = points.rows[i];
       }
     }
   }

@@ -1,5 +1,6 @@
-// The points of a series for its chart, and the thinning for drawing: it must keep
-// every bucket's extremes, so no peak disappears from the picture.
+// The points of a series for its chart, ordered by measurement number whatever the
+// table's order, and the thinning for drawing: it must keep every bucket's
+// extremes, so no peak disappears from the picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "grid_fixture.h"
 #include "table/series_points.h"
+#include "table/sort_grid.h"
 
 namespace rz47 {
 namespace {
@@ -37,6 +39,64 @@ TEST(SeriesPoints, RowsOfTheLineInTableOrderWithoutInvalidOnes) {
     EXPECT_EQ(points.values, c.values);
     EXPECT_EQ(static_cast<std::int64_t>(points.values.size()), stats.series[c.line].n);
   }
+}
+
+// One series whose rows stand in the table out of number order: ascending numbers,
+// equal numbers in table order, rows without a readable number last, numbered on.
+TEST(SeriesPoints, OrderedByMeasurementNumber) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> numbers;  // the number column, rows 1.. in table order
+    std::vector<int> rows;             // expected grid rows, point by point
+    std::vector<std::int64_t> xs;      // expected numbers
+  };
+  const Case cases[] = {
+      {"shuffled", {"3", "1", "2"}, {2, 3, 1}, {1, 2, 3}},
+      {"ties keep table order", {"2", "1", "2", "1"}, {2, 4, 1, 3}, {1, 1, 2, 2}},
+      {"blanks and plus sign", {" 10 ", "+4", "7"}, {2, 3, 1}, {4, 7, 10}},
+      {"unreadable ones last", {"x", "5", "", "2", "2147483648", "1,5"}, {4, 2, 1, 3, 5, 6}, {2, 5, 6, 7, 8, 9}},
+      {"none readable", {"a", "b"}, {1, 2}, {1, 2}},
+      {"negative and largest", {"2147483647", "-3", "?"}, {2, 1, 3}, {-3, 2147483647, 2147483648LL}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<test::Row> rows;
+    for (std::size_t i = 0; i < c.numbers.size(); ++i) {
+      rows.push_back({std::to_string(i + 1), "10:00:00", "01.01.2020", "1", c.numbers[i], "Бетон",
+                      std::to_string(i + 1) + ".00", "4000"});
+    }
+    const GridData grid = test::MakeGrid(rows);
+    const SeriesStatistics stats = ComputeSeriesStatistics(grid, kPoint);
+    ASSERT_EQ(stats.series.size(), 1u);
+    const SeriesPoints points = CollectSeriesPoints(grid, stats.series[0], kPoint);
+    EXPECT_EQ(points.rows, c.rows);
+    EXPECT_EQ(points.numbers, c.xs);
+    // Each value still belongs to its row (row r holds r millimetres).
+    for (std::size_t i = 0; i < points.rows.size(); ++i) EXPECT_EQ(points.values[i], points.rows[i]);
+  }
+}
+
+// Sorting the table by thickness changes the rows, not the points' numbers or values.
+TEST(SeriesPoints, TableSortLeavesTheCurve) {
+  std::vector<test::Row> rows;
+  const char* thickness[] = {"5.00", "9.00", "1.00", "7.00", "3.00", "8.00", "2.00", "6.00", "4.00", "10.00", "0.50"};
+  for (int i = 0; i < 11; ++i) {
+    rows.push_back({std::to_string(i + 1), "10:00:00", "01.01.2020", "1", std::to_string(i + 1), "Бетон",
+                    thickness[i], "4000"});
+  }
+  GridData grid = test::MakeGrid(rows);
+  const SeriesPoints before = CollectSeriesPoints(grid, ComputeSeriesStatistics(grid, kPoint).series.at(0), kPoint);
+  const FormatSettings saved = CurrentFormatSettings();
+  SetFormatSettings(kPoint);
+  SortGrid(grid, 6, -1);
+  SetFormatSettings(saved);
+  ASSERT_EQ(grid.Cell(6, 1), "10.00");
+  const SeriesPoints after = CollectSeriesPoints(grid, ComputeSeriesStatistics(grid, kPoint).series.at(0), kPoint);
+  EXPECT_EQ(after.numbers, before.numbers);
+  EXPECT_EQ(after.values, before.values);
+  EXPECT_EQ(before.numbers, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  // Measurement 2 is found where the sort put its row.
+  EXPECT_EQ(grid.Cell(4, after.rows[1]), "2");
 }
 
 TEST(SeriesPoints, FewPointsAreAllDrawn) {
