@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +50,18 @@ std::string PdfLine::Monospaced(double x0, double advance) const {
   return out;
 }
 
+namespace {
+
+// A coordinate as poppler writes it, with a decimal point whatever the locale (a
+// Russian locale's decimal comma would cut std::stod short at the point).
+double Coordinate(const std::string& text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+}  // namespace
+
 std::vector<PdfPage> ReadPdfPages(const std::filesystem::path& file) {
   const std::string command = "pdftotext -bbox '" + file.string() + "' - 2>&1";
   std::FILE* pipe = ::popen(command.c_str(), "r");
@@ -71,7 +84,7 @@ std::vector<PdfPage> ReadPdfPages(const std::filesystem::path& file) {
     at = end;
     std::vector<PdfWord> words;
     for (std::sregex_iterator it(body.begin(), body.end(), kWord), last; it != last; ++it) {
-      words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), Unescape((*it)[4]), std::stod((*it)[3])});
+      words.push_back({Coordinate((*it)[1]), Coordinate((*it)[2]), Unescape((*it)[4]), Coordinate((*it)[3])});
     }
     std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
       return std::abs(a.y - b.y) > 0.5 ? a.y < b.y : a.x < b.x;
