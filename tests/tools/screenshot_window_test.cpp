@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -395,14 +396,47 @@ class ScreenshotWindowTest : public QObject {
     QCOMPARE(FilesIn(folder), QStringList());
   }
 
+  // Every way out of the picture dialog leaves no name, and reads save nothing.
+  void cancelledDialogSavesNothing_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("reject") << "reject";
+    QTest::newRow("cancel button") << "cancel";
+    QTest::newRow("escape") << "escape";
+    QTest::newRow("close box") << "close";
+  }
   void cancelledDialogSavesNothing() {
+    QFETCH(QString, way);
     SimulatedGauge gauge;
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     DeviceState device;
     ScreenshotWindow form(device, 0);
-    AnswerPictureDialog(QString());
+    form.pictureDialog->setDirectory(dir.path());
+    if (way == QStringLiteral("reject")) {
+      AnswerPictureDialog(QString());
+    } else {
+      QTimer::singleShot(0, [way] {
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr,
+                                 test::kJobWaitMs);
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        // A name typed first must not count either.
+        auto* nameLine = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameLine != nullptr);
+        QTest::keyClicks(nameLine, QStringLiteral("unwanted.png"));
+        if (way == QStringLiteral("cancel")) {
+          auto* buttons = dialog->findChild<QDialogButtonBox*>();
+          QVERIFY(buttons != nullptr && buttons->button(QDialogButtonBox::Cancel) != nullptr);
+          QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        } else if (way == QStringLiteral("escape")) {
+          QTest::keyClick(nameLine, Qt::Key_Escape);
+        } else {
+          dialog->close();
+        }
+      });
+    }
     form.saveToBmpBox->click();
+    QVERIFY(!form.pictureDialog->isVisible());
     QVERIFY(form.saveToBmpBox->isChecked());
     QCOMPARE(form.PictureFileName(), QString());
     QVERIFY(ReadScreen(form));
