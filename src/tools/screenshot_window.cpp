@@ -197,10 +197,13 @@ void ScreenshotWindow::SavePicture(const ScreenRaster& raster, const QColor& ink
     contents.assign(bytes.begin(), bytes.end());
   }
   // The file is replaced only once it is whole, keeping the old one's permissions.
-  const FileResult saved = contents.empty()
-                               ? FileResult::Fail(FileErrorMessage(texts::kCannotWrite, lang_,
-                                                                   pictureFileName_.toStdString(), ENOMEM))
-                               : WriteFileAtomically(QFile::encodeName(pictureFileName_).toStdString(), contents, lang_);
+  FileResult saved;
+  if (contents.empty()) {
+    // Encoding a picture this small fails only when memory runs out.
+    saved = FileResult::Fail(FileErrorMessage(texts::kCannotWrite, lang_, pictureFileName_.toStdString(), ENOMEM));
+  } else {
+    saved = WriteFileAtomically(QFile::encodeName(pictureFileName_).toStdString(), contents, lang_);
+  }
   if (!saved) {
     ShowMessageBox(Utf8ToCp1251(saved.message), Text(texts::kWarningCaption, lang_), kMbStopOk, lang_);
   }
@@ -219,7 +222,8 @@ void ScreenshotWindow::SaveToBmpClick() {
   if (!saveToBmpBox->isChecked()) return;
   if (!pictureFileName_.isEmpty()) pictureDialog->selectFile(pictureFileName_);
   if (pictureDialog->exec() == QDialog::Accepted && !pictureDialog->selectedFiles().isEmpty()) {
-    pictureFileName_ = QString::fromStdString(WithPictureExtension(pictureDialog->selectedFiles().constFirst().toStdString()));
+    const QString chosen = pictureDialog->selectedFiles().constFirst();
+    pictureFileName_ = QString::fromStdString(WithPictureExtension(chosen.toStdString()));
   }
 }
 

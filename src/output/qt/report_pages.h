@@ -7,9 +7,9 @@
 // header carries the title (sans 10 pt bold) and the heading line, the body one
 // monospaced 8 pt line per band, the page footer the page number. Where the widest
 // line would not fit the band at 8 pt, heading and body lines are set in one smaller
-// size that fits it (report_layout.h has the floor); so is the statistics table. Every rendering
-// pass (preview, print, PDF) paints all pages and takes its texts from the two
-// print handlers, so repeated passes show the same pages.
+// size that fits it (report_layout.h has the floor); so is the statistics table.
+// Every rendering pass (preview, print, PDF) paints all pages and takes its texts
+// from the two print handlers, so repeated passes show the same pages.
 //
 // The statistics page (off until switched on) follows the rows on pages of its own,
 // numbered on: the series statistics as monospaced columns under their heading,
