@@ -17,9 +17,9 @@ UrlOpener& Opener() {
 
 UrlOpener SetUrlOpener(UrlOpener opener) { return std::exchange(Opener(), std::move(opener)); }
 
-void OpenUrl(const QUrl& url) {
-  if (Opener()) Opener()(url);
-  else QDesktopServices::openUrl(url);
+bool OpenUrl(const QUrl& url) {
+  if (Opener()) return Opener()(url);
+  return QDesktopServices::openUrl(url);
 }
 
 QString UserGuidePath(int lang) {
@@ -34,16 +34,13 @@ QString UserGuidePath(int lang) {
   return {};
 }
 
-void OpenHelpFile(const QString& bareName, int lang) {
+bool OpenHelpFile(const QString& bareName, int lang) {
   for (const QString& folder : {QDir::currentPath(), QCoreApplication::applicationDirPath()}) {
     QFileInfo file(QDir(folder), bareName);
-    if (file.exists()) {
-      OpenUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
-      return;
-    }
+    if (file.exists()) return OpenUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
   }
   const QString guide = UserGuidePath(lang);
-  if (!guide.isEmpty()) OpenUrl(QUrl::fromLocalFile(guide));
+  return !guide.isEmpty() && OpenUrl(QUrl::fromLocalFile(guide));
 }
 
 }  // namespace rz47

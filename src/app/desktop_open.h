@@ -1,5 +1,6 @@
 // Handing a help file, a web address or a mail target to the desktop's default
-// handler. Tests replace the opener to see what would be opened.
+// handler. Tests replace the opener to see what would be opened, and to play a
+// desktop that has no handler. GUI thread.
 #pragma once
 
 #include <QString>
@@ -8,16 +9,18 @@
 
 namespace rz47 {
 
-using UrlOpener = std::function<void(const QUrl&)>;
+// Returns whether a handler took the address.
+using UrlOpener = std::function<bool(const QUrl&)>;
 
 // Installs an opener (empty restores the desktop's) and returns the previous one.
 UrlOpener SetUrlOpener(UrlOpener opener);
-void OpenUrl(const QUrl& url);
+bool OpenUrl(const QUrl& url);
 
 // Opens a help file by bare name (looked up in the working folder, then beside the
 // program); where there is none, the user guide in language `lang` (0 Russian,
-// 1 English) in the user's browser. Nothing found is not reported.
-void OpenHelpFile(const QString& bareName, int lang);
+// 1 English) in the user's browser. False when nothing was found or the desktop has
+// no handler for it.
+bool OpenHelpFile(const QString& bareName, int lang);
 
 // The installed user guide in language `lang`, or the empty text when it is missing.
 QString UserGuidePath(int lang);

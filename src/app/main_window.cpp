@@ -12,6 +12,7 @@
 
 #include "app/about_box.h"
 #include "app/desktop_open.h"
+#include "app/help_window.h"
 #include "app/icons.h"
 #include "app/main_texts.h"
 #include "app/message_boxes.h"
@@ -277,9 +278,14 @@ void MainWindow::RussianClick() { language_.Set(0); }
 
 void MainWindow::EnglishClick() { language_.Set(1); }
 
-void MainWindow::ContentsClick() { OpenHelpFile(QStringLiteral("RZ47.chm"), language_.Index()); }
+// Where the desktop cannot open it, the guide shows in a window of our own.
+void MainWindow::ContentsClick() {
+  if (!OpenHelpFile(QStringLiteral("RZ47.chm"), language_.Index())) ShowGuideWindow(language_.Index(), this);
+}
 
-void MainWindow::FormKeyDownF1() { OpenHelpFile(QStringLiteral("RZ60.chm"), language_.Index()); }
+void MainWindow::FormKeyDownF1() {
+  if (!OpenHelpFile(QStringLiteral("RZ60.chm"), language_.Index())) ShowGuideWindow(language_.Index(), this);
+}
 
 void MainWindow::AboutClick() {
   TAboutBox box(language_.Index(), this);

@@ -115,7 +115,10 @@ class AboutBoxTest : public QObject {
     QCOMPARE(box.OKButton->text(), QStringLiteral("OK"));
     QVERIFY(box.OKButton->isDefault());
     QList<QUrl> opened;
-    UrlOpener previous = SetUrlOpener([&](const QUrl& url) { opened << url; });
+    UrlOpener previous = SetUrlOpener([&](const QUrl& url) {
+      opened << url;
+      return true;
+    });
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QTest::mouseClick(box.LabelEMail, Qt::LeftButton);

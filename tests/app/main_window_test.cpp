@@ -1,11 +1,14 @@
 // The main window: start state, language switch, title rule, help keys.
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,7 +169,10 @@ class MainWindowTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QList<QUrl> opened;
-    UrlOpener previous = SetUrlOpener([&](const QUrl& url) { opened << url; });
+    UrlOpener previous = SetUrlOpener([&](const QUrl& url) {
+      opened << url;
+      return true;
+    });
     form.tableView->setFocus();
     QTest::keyClick(form.tableView, Qt::Key_F1);
     form.Contents->trigger();
@@ -186,6 +192,66 @@ class MainWindowTest : public QObject {
     const QString html = QString::fromUtf8(guide.readAll());
     QVERIFY(html.contains(lang == 0 ? QStringLiteral("<html lang=\"ru\">") : QStringLiteral("<html lang=\"en\">")));
     QVERIFY(html.contains(lang == 0 ? QStringLiteral("Загрузить архив") : QStringLiteral("Read from device")));
+  }
+
+  // A desktop without a browser: help still shows the guide, in a window of ours
+  // that Escape and the close box close.
+  void helpWithoutABrowserShowsTheGuideInItsOwnWindow_data() {
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("ru F1, Escape") << 0 << false << true;
+    QTest::newRow("ru menu, close box") << 0 << true << false;
+    QTest::newRow("en F1, close box") << 1 << false << false;
+    QTest::newRow("en menu, Escape") << 1 << true << true;
+  }
+  void helpWithoutABrowserShowsTheGuideInItsOwnWindow() {
+    QFETCH(int, lang);
+    QFETCH(bool, byMenu);
+    QFETCH(bool, byEscape);
+    MainWindow form;
+    if (lang == 1) form.EnglishClick();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    int offered = 0;
+    UrlOpener previous = SetUrlOpener([&](const QUrl&) {
+      ++offered;
+      return false;
+    });
+    if (byMenu) {
+      form.Help->popup(form.mapToGlobal(QPoint(0, 0)));
+      QVERIFY(QTest::qWaitForWindowExposed(form.Help));
+      const QRect item = form.Help->actionGeometry(form.Contents);
+      QTest::mouseClick(form.Help, Qt::LeftButton, {}, item.center());
+    } else {
+      form.tableView->setFocus();
+      QTest::keyClick(form.tableView, Qt::Key_F1);
+    }
+    QCOMPARE(offered, 1);
+    auto* window = form.findChild<QDialog*>(QStringLiteral("helpWindow"));
+    QVERIFY(window != nullptr);
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), lang == 0 ? QStringLiteral("РЗ-4.7 — руководство пользователя")
+                                              : QStringLiteral("RZ-4.7 — user guide"));
+    auto* browser = window->findChild<QTextBrowser*>();
+    QVERIFY(browser != nullptr);
+    const QString shown = browser->toPlainText();
+    QVERIFY2(shown.contains(lang == 0 ? QStringLiteral("Загрузить архив") : QStringLiteral("Read from device")),
+             qPrintable(shown.left(300)));
+    QVERIFY(!shown.contains(lang == 0 ? QStringLiteral("Read from device") : QStringLiteral("Загрузить архив")));
+    // A second request brings the same window forward instead of another.
+    form.activateWindow();
+    QTest::keyClick(form.tableView, Qt::Key_F1);
+    SetUrlOpener(previous);
+    QCOMPARE(offered, 2);
+    QCOMPARE(form.findChildren<QDialog*>(QStringLiteral("helpWindow")).size(), 1);
+    QPointer<QDialog> alive(window);
+    if (byEscape) {
+      QTest::keyClick(browser, Qt::Key_Escape);
+    } else {
+      QVERIFY(window->close());
+    }
+    QTRY_VERIFY(alive.isNull());
   }
 
   void archiveDialogsOfferTheArchiveTypes() {
