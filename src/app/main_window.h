@@ -117,6 +117,9 @@ class MainWindow : public QMainWindow {
   void SaveAsClick();
   // The current archive's folder when it exists, else the empty text.
   QString ArchiveFolder() const;
+  // The current archive's path (operating-system bytes), or the empty text while the
+  // table has no file name.
+  std::string OpenArchivePath();
 
   // Device (main_window_device.cpp).
   void ReadFromDeviceClick();

@@ -85,6 +85,10 @@ QString MainWindow::ArchiveFolder() const {
   return QFileInfo(folder).isDir() ? folder : QString();
 }
 
+std::string MainWindow::OpenArchivePath() {
+  return document_.archiveName.empty() ? std::string() : FileCmds().CurrentPath();
+}
+
 void MainWindow::NewClick() { FileCmds().New(); }
 
 void MainWindow::OpenClick() { FileCmds().Open(); }

@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -15,10 +17,13 @@
 #include "app/main_window.h"
 #include "app/main_texts.h"
 #include "app/message_boxes.h"
+#include "app/output_guard_texts.h"
+#include "archive/file_commands.h"
 #include "output/qt/report_pages.h"
 #include "output/qt/report_preview.h"
 #include "platform/message_box.h"
 #include "platform/cp1251.h"
+#include "platform/file_identity.h"
 #include "platform/qt/qt_text.h"
 
 namespace rz47 {
@@ -87,6 +92,29 @@ ExportResult ExportWithProgress(QWidget* parent, const GridData& grid, const std
   loop.exec();
   worker.join();
   return result;
+}
+
+// An export or a report written over the archive open in the window would destroy
+// the table's own file: refused, with a message, before anything is written.
+bool RefusedOverOpenArchive(const std::string& output, const std::string& archive, int lang) {
+  if (archive.empty() || !WouldReplaceFile(output, archive)) return false;
+  ShowMessageBox(Text(output_guard_texts::kOverOpenArchive, lang) + "\n" + Utf8ToCp1251(output) + "\n" +
+                     Text(output_guard_texts::kChooseAnotherName, lang),
+                 Text(texts::kWarning, lang), kMbStopOk, lang);
+  return true;
+}
+
+// The preview paints the report into whatever its print dialog chose; a PDF file
+// named like the open archive is refused before the report is painted into it, so
+// the file is never opened for writing.
+void GuardPdfOutput(QPrintPreviewDialog& preview, ReportPages& report, const std::string& archive, int lang) {
+  QObject::disconnect(&preview, &QPrintPreviewDialog::paintRequested, &report, nullptr);
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &report, [&report, archive, lang](QPrinter* printer) {
+    const QString target = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
+    if (!target.isEmpty() && RefusedOverOpenArchive(QFile::encodeName(target).toStdString(), archive, lang)) return;
+    printer->setDocName(report.DocumentName());
+    report.Paint(printer);
+  });
 }
 
 // The widget dialog's name field (the dialog's own object name).
@@ -158,6 +186,7 @@ void MainWindow::ExportClick() {
   exportChoice_.Confirmed(path.toStdString(), type);
 
   const int lang = language_.Index();
+  if (RefusedOverOpenArchive(QFile::encodeName(path).toStdString(), OpenArchivePath(), lang)) return;
   if (grid_.IsEmpty()) {
     ShowMessageBox(Text(texts::kArchiveNotRead, lang), Text(texts::kError, lang), kMbStopOk, lang);
     return;
@@ -198,7 +227,9 @@ void MainWindow::PrintClick() {
     const int lang = language_.Index();
     ReportPages report(grid_, Text(texts::kArchiveTitle, lang), lang, CurrentLocalMoment());
     report.SetDocumentName(ToQString(PrintedDocumentName(document_, lang)));
-    ShowReportPreview(report, this);
+    const std::unique_ptr<QPrintPreviewDialog> preview = CreateReportPreview(report, this);
+    GuardPdfOutput(*preview, report, OpenArchivePath(), lang);
+    preview->exec();
   } catch (...) {
     // A report that cannot be made or shown is dropped without a message.
   }
