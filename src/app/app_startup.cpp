@@ -7,6 +7,7 @@
 #include "app/paint_report.h"
 #include "app/string_grid_view.h"
 #include "app/safety_net.h"
+#include "app/simulated_gauge_notice.h"
 #include "archive/archive_read_ahead.h"
 #include "device/session_registry.h"
 #include "platform/c_numeric_locale.h"
@@ -23,7 +24,7 @@ AppSession::AppSession(const QStringList& args, std::unique_ptr<ArchiveReadAhead
   InstallSystemFormatSettings();
   InstallQtSynchronizer();
   InstallQtMessageBoxes();
-  InstallLinkBackend({}, sim::MakeSimulatedGauge);
+  const LinkKind link = InstallLinkBackend({}, sim::MakeSimulatedGauge);
   // The link beneath every session is recorded, so a failed read can be saved as a
   // dump from the File menu and replayed elsewhere.
   auto recorder = std::make_shared<LinkRecorder>(CurrentLinkBackend(), RecordingScope::LastSession);
@@ -32,6 +33,10 @@ AppSession::AppSession(const QStringList& args, std::unique_ptr<ArchiveReadAhead
   form_->sessionRecorder = std::move(recorder);
   safetyNet_ = std::make_unique<SafetyNet>(*form_);
   form_->safetyNet = safetyNet_.get();
+  if (link == LinkKind::Simulated) {
+    AnnounceSimulatedGauge(*form_);
+    safetyNet_->readSource = ReadSource::Simulator;
+  }
   // The archive named on the command line is open before the window first shows.
   if (!args.isEmpty()) form_->OpenFromCommandLine(args, std::move(readAhead));
   ReportFirstPaint(form_->tableView->viewport(), "table",

@@ -151,7 +151,9 @@ void SafetyNet::ReadDelivered(std::span<const ArchiveRecordBytes> records) {
   GridData read(kStandardColCount, kStartRowCount);
   const int lang = form_.Language().Index();
   DecodeArchiveIntoGrid(read, records, form_.Device().materialNames, lang);
-  if (FileResult kept = KeepReadInStore(read, lang); !kept) ShowWarningLater(this, KeepReadFailedMessage(kept, lang), lang);
+  if (FileResult kept = KeepReadInStore(read, lang, readSource); !kept) {
+    ShowWarningLater(this, KeepReadFailedMessage(kept, lang), lang);
+  }
 }
 
 void SafetyNet::OfferRecovery() {

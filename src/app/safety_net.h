@@ -18,6 +18,7 @@
 #include <span>
 
 #include "archive/file_system.h"
+#include "archive/read_store.h"
 #include "archive/recovery_copy.h"
 #include "device/archive_decode.h"
 
@@ -51,6 +52,9 @@ class SafetyNet : public QObject {
   // Waits until the copies handed to the writer are on disk (tests).
   void FinishWrites();
   std::string OwnCopyPath() const { return folder_.OwnCopyPath(); }
+  // Where the window's reads come from: a simulated gauge's kept reads say so in
+  // their names.
+  ReadSource readSource = ReadSource::Gauge;
 
  private:
   void TableChanged();
