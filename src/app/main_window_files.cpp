@@ -9,15 +9,23 @@
 
 #include "app/main_window.h"
 #include "archive/archive_read_ahead.h"
+#include "app/archive_change_texts.h"
+#include "app/main_texts.h"
+#include "app/message_boxes.h"
 #include "app/safety_net.h"
 #include "app/string_grid_view.h"
+#include "app/watched_archive_files.h"
 #include "archive/file_commands.h"
+#include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 
 namespace rz47 {
 namespace {
 
 std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// OK and Cancel, warning icon, Cancel the default; blocks the windows (task-modal).
+constexpr std::uint32_t kMbOkCancelWarningCancelFirst = 0x2131;
 
 }  // namespace
 
@@ -64,10 +72,12 @@ class MainWindow::FormFileUi final : public FileCommandUi {
 struct MainWindow::FilesArea {
   explicit FilesArea(MainWindow& form)
       : disk(form),
+        watched(disk),
         ui(form),
-        commands(form.grid_, form.document_, disk, ui, NativePath(QCoreApplication::applicationDirPath()),
+        commands(form.grid_, form.document_, watched, ui, NativePath(QCoreApplication::applicationDirPath()),
                  form.language_) {}
   SafetyNetFileSystem disk;  // tells the safety net when the table is in a file
+  WatchedArchiveFiles watched;  // remembers the archive as last read or written
   FormFileUi ui;
   FileCommands commands;
 };
@@ -100,7 +110,21 @@ void MainWindow::OpenFromCommandLine(const QStringList& args, std::unique_ptr<Ar
   FileCmds().OpenPath(NativePath(args.join(QLatin1Char(' '))));
 }
 
-void MainWindow::SaveClick() { FileCmds().Save(); }
+void MainWindow::SaveClick() {
+  FileCommands& commands = FileCmds();
+  // Save replaces the archive without a question; one another program has changed
+  // meanwhile holds work that is not in the table, so then it asks (Cancel first).
+  const std::string path = OpenArchivePath();
+  if (document_.modified && !grid_.IsEmpty() && !path.empty() && filesArea_->watched.ChangedSinceSeen(path)) {
+    const int lang = language_.Index();
+    MessageButtons buttons = ButtonCaptions(lang);
+    buttons.Ok = Text(archive_change_texts::kOverwrite, lang);
+    const std::string question = Text(archive_change_texts::kChangedFirst, lang) + document_.archiveName +
+                                 Text(archive_change_texts::kChangedLast, lang);
+    if (ShowQtMessageBox(question, Text(texts::kWarning, lang), kMbOkCancelWarningCancelFirst, buttons) != kIdOk) return;
+  }
+  commands.Save();
+}
 
 void MainWindow::SaveAsClick() { FileCmds().SaveAs(); }
 

@@ -65,6 +65,19 @@ QMessageBox::StandardButtons ButtonsOf(std::uint32_t flags) {
   }
 }
 
+// The buttons of each kind in the order they are numbered for the default-button
+// bits (0x100: the second, 0x200: the third).
+std::array<QMessageBox::StandardButton, 3> ButtonOrderOf(std::uint32_t flags) {
+  switch (flags & 0xF) {
+    case 1: return {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::NoButton};
+    case 2: return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    case 3: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case 4: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::NoButton};
+    case 5: return {QMessageBox::Retry, QMessageBox::Cancel, QMessageBox::NoButton};
+    default: return {QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::NoButton};
+  }
+}
+
 QMessageBox::Icon IconOf(std::uint32_t flags) {
   switch (flags & 0xF0) {
     case 0x10: return QMessageBox::Critical;
@@ -138,6 +151,11 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const std::string& text, const std
   }
   if (QAbstractButton* cancel = box->button(QMessageBox::Cancel)) box->setEscapeButton(cancel);
   else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) box->setEscapeButton(ok);
+  const std::size_t defaultIndex = (flags >> 8) & 0xF;
+  if (defaultIndex > 0 && defaultIndex < 3) {
+    const QMessageBox::StandardButton chosen = ButtonOrderOf(flags)[defaultIndex];
+    if (box->button(chosen) != nullptr) box->setDefaultButton(chosen);
+  }
   return box;
 }
 

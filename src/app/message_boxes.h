@@ -26,6 +26,7 @@ struct MessageButtons {
 MessageButtons ButtonCaptions(int lang);
 
 // The box for (text, caption, flags), its buttons labelled `buttons`. Not shown.
+// 0x100 in `flags` makes the second button the default (Enter), 0x200 the third.
 std::unique_ptr<QMessageBox> CreateMessageBox(const std::string& text, const std::string& caption,
                                               std::uint32_t flags, const MessageButtons& buttons);
 // Shows the box and waits; returns 1/2/3/4/5/6/7, or 0 when no box can be shown.
