@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 #include <QThread>
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -88,6 +92,50 @@ QMessageBox::Icon IconOf(std::uint32_t flags) {
   }
 }
 
+// A text with columns (tab-separated rows, such as a list of changes) is read row by
+// row: a row broken in two reads as two rows. QMessageBox wraps at a fixed share of
+// the screen; this box widens itself after every layout until each row fits, up to
+// the screen's width. It only resizes the window, which posts no further layout, so
+// the box's own layout and this one settle at once.
+class MessageBoxWithWholeRows : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  bool event(QEvent* event) override {
+    const bool handled = QMessageBox::event(event);
+    if (event->type() == QEvent::LayoutRequest) KeepRowsWhole();
+    return handled;
+  }
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    KeepRowsWhole();
+  }
+
+ private:
+  void KeepRowsWhole() {
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label == nullptr || !label->text().contains(QLatin1Char('\t')) || layout() == nullptr) return;
+    // The width the label's own layout needs for the text unbroken.
+    QLabel unbroken;
+    unbroken.setFont(label->font());
+    unbroken.setTextFormat(label->textFormat());
+    unbroken.setTextInteractionFlags(label->textInteractionFlags());
+    unbroken.setAlignment(label->alignment());
+    unbroken.setMargin(label->margin());
+    unbroken.setIndent(label->indent());
+    unbroken.setText(label->text());
+    const int missing = unbroken.sizeHint().width() - label->width();
+    if (missing <= 0) return;
+    int wanted = width() + missing;
+    if (const QScreen* shown = screen()) wanted = std::min(wanted, shown->availableGeometry().width());
+    if (wanted <= width()) return;
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wanted)
+                                                     : layout()->totalMinimumSize().height();
+    setFixedSize(wanted, height);
+  }
+};
+
 int IdOf(const QMessageBox& box) {
   QAbstractButton* clicked = box.clickedButton();
   for (const ButtonSpec& entry : kButtons) {
@@ -143,8 +191,8 @@ MessageButtons ButtonCaptions(int lang) {
 
 std::unique_ptr<QMessageBox> CreateMessageBox(const std::string& text, const std::string& caption,
                                               std::uint32_t flags, const MessageButtons& buttons) {
-  auto box = std::make_unique<QMessageBox>(IconOf(flags), ToQString(caption), ToQString(text),
-                                           ButtonsOf(flags));
+  std::unique_ptr<QMessageBox> box =
+      std::make_unique<MessageBoxWithWholeRows>(IconOf(flags), ToQString(caption), ToQString(text), ButtonsOf(flags));
   for (const ButtonSpec& entry : kButtons) {
     QAbstractButton* button = box->button(entry.button);
     if (button != nullptr && entry.caption != nullptr) button->setText(ToQString(buttons.*entry.caption));

@@ -1,6 +1,8 @@
 // Message boxes: real QMessageBoxes with the program's button captions and results.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +12,7 @@
 #include <thread>
 
 #include "app/message_boxes.h"
+#include "device/materials_file.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_synchronizer.h"
 #include "platform/qt/qt_text.h"
@@ -165,6 +168,41 @@ class MessageBoxesTest : public QObject {
     worker.join();
     QCOMPARE(result, 6);
     QCOMPARE(seen, (QStringList{"Да", "Нет", "Отмена"}));
+  }
+
+  // Rows of a list of changes (tab-separated columns) stay whole: the box grows
+  // instead of breaking a row, at the screen's size the test runs with.
+  void rowsOfChangesStayWhole_data() {
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("ru one") << 0 << 1;
+    QTest::newRow("ru many") << 0 << 12;
+    QTest::newRow("en many") << 1 << 12;
+  }
+  void rowsOfChangesStayWhole() {
+    QFETCH(int, lang);
+    QFETCH(int, changes);
+    MaterialTable before;
+    MaterialTable after;
+    for (int j = 0; j < kGaugeMaterialCount; ++j) {
+      before[j] = {FromQString(QStringLiteral("Бетон %1").arg(4000 + j)), "4000"};
+      after[j] = before[j];
+    }
+    for (int j = 0; j < changes; ++j) {
+      after[j] = {FromQString(QStringLiteral("Бетон армированный %1").arg(j)), "4100"};
+    }
+    const std::string question = MaterialsWriteQuestion(before, after, lang);
+    std::unique_ptr<QMessageBox> box = CreateMessageBox(question, "RZ", kMbYesNoQuestion, ButtonCaptions(lang));
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QApplication::processEvents();
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->text().count(QLatin1Char('\n')), changes + 1);
+    // Laid out at its width, the text is as tall as with unlimited width: no row broke.
+    QCOMPARE(label->heightForWidth(label->width()), label->heightForWidth(QWIDGETSIZE_MAX / 4));
+    QVERIFY(box->width() <= box->screen()->availableGeometry().width());
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
   }
 
   void answererSeamRecordsWithoutShowing() {
