@@ -82,6 +82,7 @@ MaterialsWindow::MaterialsWindow(DeviceState& device, int lang, QWidget* parent)
   connect(jobWatch_, &QTimer::timeout, this, [this] { WatchJob(); });
 
   FormCreate();
+  KeepTitleWhole(*this);
   resize(ContentSize());
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -118,16 +119,10 @@ int MaterialsWindow::StripHeight() const {
 }
 
 QSize MaterialsWindow::ContentSize() const {
-  // Every row and column of the grid whole, and a window wide enough for its title
-  // beside the title bar's icon and buttons. The window manager's title font is not
-  // known here: allow for one a third larger than ours, in bold.
-  QFont titleFont = font();
-  titleFont.setBold(true);
-  titleFont.setPixelSize(titleFont.pixelSize() * 4 / 3);
-  const QFontMetrics title(titleFont);
-  const int titleWidth = title.horizontalAdvance(windowTitle()) + 6 * title.height();
+  // Every row and column of the grid whole, and the title whole beside the title
+  // bar's icon and buttons.
   const QSize grid = materialsGrid->NaturalSize();
-  return {std::max({Scaled(kClientWidth), grid.width(), titleWidth}), grid.height() + StripHeight()};
+  return {std::max({Scaled(kClientWidth), grid.width(), TitleFitWidth(*this)}), grid.height() + StripHeight()};
 }
 
 void MaterialsWindow::resizeEvent(QResizeEvent* event) {

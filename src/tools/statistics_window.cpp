@@ -26,6 +26,7 @@
 #include "table/series_points.h"
 #include "table/series_stats_text.h"
 #include "tools/series_chart.h"
+#include "tools/tool_widgets.h"
 
 namespace rz47 {
 
@@ -142,6 +143,7 @@ StatisticsWindow::StatisticsWindow(GridModel& grid, LanguageSetting& language, Q
   connect(&grid_, &QAbstractItemModel::layoutChanged, this, &StatisticsWindow::ScheduleRefresh);
 
   resize(Scaled(1100), Scaled(640));
+  KeepTitleWhole(*this);
   Refresh();
   if (!stats_.series.empty()) table_->selectRow(0);
   languageObserver_ = language_.Observe([this](int) { SetLang(); });

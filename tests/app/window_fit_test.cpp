@@ -2,7 +2,10 @@
 // whole, the materials window its whole grid and bottom strip, the progress window
 // keeps margins around Cancel; the screenshot window's picture dialog is a save
 // dialog and its colour lists speak the window's language.
+#include <QApplication>
 #include <QFileDialog>
+#include <QScreen>
+#include <memory>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +20,9 @@
 #include "platform/qt/qt_text.h"
 #include "platform/text_pair.h"
 #include "tools/screenshot_window.h"
+#include "tools/statistics_window.h"
+#include "table/qt/grid_model.h"
+#include "platform/language.h"
 #include "tools/materials_window.h"
 #include "tools/color_box.h"
 #include "tools/materials_grid_view.h"
@@ -91,6 +97,46 @@ class WindowFitTest : public QObject {
       QVERIFY(!part->geometry().intersects(grid.geometry()));
     }
     QVERIFY(form.writeToGaugeButton->height() >= form.writeToGaugeButton->sizeHint().height());
+  }
+
+  // A window manager cuts a title wider than its window ("Настройк… атериалов"):
+  // no tool window may be made narrower than its title in a large bold title font
+  // (12 pt, wider than the usual desktops' 8-11 pt) beside the title bar's icon and
+  // three buttons. Run at the screen's DPI; the suite runs it at 96 and 144 dpi.
+  void toolWindowsAreNeverNarrowerThanTheirTitles_data() {
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<int>("window");
+    for (int lang : {0, 1}) {
+      for (int window : {0, 1, 2}) {
+        static const char* const kNames[] = {"materials", "screenshot", "statistics"};
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(lang == 0 ? "ru" : "en", kNames[window]))) << lang << window;
+      }
+    }
+  }
+  void toolWindowsAreNeverNarrowerThanTheirTitles() {
+    QFETCH(int, lang);
+    QFETCH(int, window);
+    DeviceState device;
+    GridData grid{8, 9};
+    GridModel model(grid);
+    LanguageSetting language(lang);
+    std::unique_ptr<QWidget> form;
+    if (window == 0) form = std::make_unique<MaterialsWindow>(device, lang);
+    if (window == 1) form = std::make_unique<ScreenshotWindow>(device, lang);
+    if (window == 2) form = std::make_unique<StatisticsWindow>(model, language);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const double dpi = form->screen()->logicalDotsPerInch();
+    qInfo() << "logical dpi" << dpi;
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(static_cast<int>(12.0 * dpi / 72.0 + 0.5));
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(form->windowTitle()) + static_cast<int>(4 * 24 * dpi / 96.0);
+    // The narrowest the user can make it: its own minimum, or its layout's.
+    const int narrowest = std::max(form->minimumWidth(), form->minimumSizeHint().width());
+    QVERIFY2(!form->windowTitle().isEmpty(), "untitled");
+    QVERIFY2(narrowest >= needed, qPrintable(QStringLiteral("%1: at least %2 px, may be %3 px").arg(form->windowTitle()).arg(needed).arg(narrowest)));
+    QVERIFY(form->width() >= needed);
   }
 
   void progressWindowKeepsMarginsAroundCancel() {
