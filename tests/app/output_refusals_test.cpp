@@ -73,14 +73,16 @@ class OutputRefusalsTest : public QObject {
   void exportIntoAFolderWithoutWriteAccessGivesTheSystemsReason_data() {
     QTest::addColumn<int>("lang");
     QTest::addColumn<QString>("name");
-    QTest::newRow("ru xlsx") << 0 << "out.xlsx";
-    QTest::newRow("ru csv") << 0 << "out.csv";
-    QTest::newRow("en xls") << 1 << "out.xls";
-    QTest::newRow("en csv") << 1 << "out.csv";
+    QTest::addColumn<bool>("typedInFolder");  // the dialog moved to the folder, the name typed alone
+    QTest::newRow("ru xlsx") << 0 << "out.xlsx" << false;
+    QTest::newRow("ru csv, typed") << 0 << "out.csv" << true;
+    QTest::newRow("en xls, typed") << 1 << "out.xls" << true;
+    QTest::newRow("en csv") << 1 << "out.csv" << false;
   }
   void exportIntoAFolderWithoutWriteAccessGivesTheSystemsReason() {
     QFETCH(int, lang);
     QFETCH(QString, name);
+    QFETCH(bool, typedInFolder);
     const QString locked = Path(QStringLiteral("locked"));
     QVERIFY(QDir().mkpath(locked));
     QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
@@ -91,7 +93,11 @@ class OutputRefusalsTest : public QObject {
     if (lang == 1) form.EnglishClick();
     FillTable(form.Grid(), 3);
     ModalDriver driver;
-    driver.Then(ModalDriver::Choose(locked + "/" + name));
+    if (typedInFolder) {
+      driver.Then(ModalDriver::Choose(name, [&](QFileDialog* dialog) { dialog->setDirectory(locked); }));
+    } else {
+      driver.Then(ModalDriver::Choose(locked + "/" + name));
+    }
     form.ExportClick();
     QVERIFY(StepsTaken(driver));
     QCOMPARE(boxes_.size(), 1);
