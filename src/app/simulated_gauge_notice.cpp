@@ -11,10 +11,10 @@
 namespace rz47 {
 namespace {
 
-using simulated_gauge_texts::kTitleSuffix;
+using simulated_gauge_texts::kTitleMarker;
 
 // Watches the window's title rather than the places that set it: whichever command
-// sets a title next, the suffix follows.
+// sets a title next, the marker follows.
 class SimulatedGaugeNotice : public QObject {
  public:
   explicit SimulatedGaugeNotice(MainWindow& form) : QObject(&form), form_(form) {
@@ -44,17 +44,21 @@ class SimulatedGaugeNotice : public QObject {
     MarkTitle();
   }
 
-  // Replaces a suffix of either language with the current one; setting the title
-  // again comes back here, and then finds it in place.
+  // The marker goes after the title and before the modified mark, which stays last;
+  // a marker of either language is replaced. Setting the title again comes back
+  // here, and then finds it in place.
   void MarkTitle() {
-    const QString suffix = QText(kTitleSuffix, form_.Language().Index());
-    QString title = form_.windowTitle();
-    if (title.endsWith(suffix)) return;
+    const QString shown = form_.windowTitle();
+    QString title = shown;
+    const bool modified = title.endsWith(QLatin1Char('*'));
+    if (modified) title.chop(1);
     for (int lang : {0, 1}) {
-      const QString other = QText(kTitleSuffix, lang);
-      if (title.endsWith(other)) title.chop(other.size());
+      const QString any = QText(kTitleMarker, lang);
+      if (title.endsWith(any)) title.chop(any.size());
     }
-    form_.setWindowTitle(title + suffix);
+    title += QText(kTitleMarker, form_.Language().Index());
+    if (modified) title += QLatin1Char('*');
+    if (title != shown) form_.setWindowTitle(title);
   }
 
   MainWindow& form_;

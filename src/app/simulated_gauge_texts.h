@@ -6,6 +6,6 @@
 namespace rz47::simulated_gauge_texts {
 
 inline constexpr TextPair kStatus{"Имитатор прибора: данные демонстрационные", "Simulated gauge: demonstration data"};
-inline constexpr TextPair kTitleSuffix{" [имитатор прибора]", " [simulated gauge]"};
+inline constexpr TextPair kTitleMarker{" [имитатор прибора]", " [simulated gauge]"};
 
 }  // namespace rz47::simulated_gauge_texts

@@ -1,5 +1,5 @@
 // The program started on the simulated gauge says so: a note in the status line and
-// a suffix on every title, in the chosen language, and its kept reads are named as
+// a marker on every title, in the chosen language, and its kept reads are named as
 // simulated. Started on the serial ports, it shows neither.
 #include <QDir>
 #include <QLabel>
@@ -62,8 +62,8 @@ class SimulatedGaugeTest : public QObject {
     auto* label = form.statusLine->findChild<QLabel*>(QStringLiteral("simulatedGaugeLabel"));
     QVERIFY(label != nullptr);
     QVERIFY(label->isVisible());
-    const QString ru = QText(simulated_gauge_texts::kTitleSuffix, 0);
-    const QString en = QText(simulated_gauge_texts::kTitleSuffix, 1);
+    const QString ru = QText(simulated_gauge_texts::kTitleMarker, 0);
+    const QString en = QText(simulated_gauge_texts::kTitleMarker, 1);
     QCOMPARE(label->text(), QText(simulated_gauge_texts::kStatus, 0));
     QCOMPARE(form.windowTitle(), QStringLiteral("РЗ-4.7") + ru);
 
@@ -72,12 +72,12 @@ class SimulatedGaugeTest : public QObject {
     QCOMPARE(label->text(), QText(simulated_gauge_texts::kStatus, 1));
     QCOMPARE(form.windowTitle(), QStringLiteral("RZ-4.7") + en);
 
-    // A title set by a command afterwards keeps the suffix, once.
+    // A title set by a command afterwards keeps the marker once, the modified mark last.
     form.Document().modified = true;
     form.UpdateTitle();
-    QCOMPARE(form.windowTitle(), QStringLiteral("RZ-4.7*") + en);
+    QCOMPARE(form.windowTitle(), QStringLiteral("RZ-4.7") + en + QStringLiteral("*"));
     ChooseLanguage(form, form.Lang0);
-    QCOMPARE(form.windowTitle(), QStringLiteral("РЗ-4.7*") + ru);
+    QCOMPARE(form.windowTitle(), QStringLiteral("РЗ-4.7") + ru + QStringLiteral("*"));
     QVERIFY(!form.windowTitle().contains(en));
 
     // The read it keeps is named as simulated.
