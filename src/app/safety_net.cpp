@@ -35,12 +35,29 @@ std::string LocalTimeText(std::chrono::system_clock::time_point when) {
          FormatTimeHms({local.tm_hour, local.tm_min, local.tm_sec});
 }
 
-// Restore / Discard on the Yes / No buttons of a question box.
-int AskRestoreOrDiscard(const std::string& question, int lang) {
+enum class RecoveryChoice { Restore, Discard, Later };
+
+// Restore / Discard / Later on the Yes / No / Cancel buttons of a question box.
+// Escape and the close box put the decision off, as Later does: a slip of the key
+// must not cost the table. Discard is asked once more; only Yes there deletes.
+RecoveryChoice AskRestoreOrDiscard(const std::string& question, int lang) {
   MessageButtons buttons = ButtonCaptions(lang);
   buttons.Yes = Text(safety_texts::kRestore, lang);
   buttons.No = Text(safety_texts::kDiscard, lang);
-  return ShowQtMessageBox(question, Text(table_texts::kWarning, lang), kMbYesNoQuestion, buttons);
+  buttons.Cancel = Text(safety_texts::kLater, lang);
+  const std::string caption = Text(table_texts::kWarning, lang);
+  switch (ShowQtMessageBox(question, caption, kMbYesNoCancelQuestion, buttons)) {
+    case kIdYes:
+      return RecoveryChoice::Restore;
+    case kIdNo:
+      return ShowQtMessageBox(Text(safety_texts::kDiscardConfirm, lang), caption, kMbYesNoQuestion,
+                              ButtonCaptions(lang)) == kIdYes
+                 ? RecoveryChoice::Discard
+                 : RecoveryChoice::Later;
+    default:
+      // No answer at all (no box could be shown) leaves the copy as well.
+      return RecoveryChoice::Later;
+  }
 }
 
 }  // namespace
@@ -169,13 +186,17 @@ void SafetyNet::OfferRecovery() {
     const std::string question = Text(safety_texts::kRecoveryQuestionFirst, lang) + LocalTimeText(run.written) +
                                  Text(safety_texts::kRecoveryQuestionRows, lang) +
                                  std::to_string(check.RowCount() - 1) + Text(safety_texts::kRecoveryQuestionLast, lang);
-    const int answer = AskRestoreOrDiscard(question, lang);
-    if (answer == kIdYes) {
-      if (Restore(run, bytes)) return;
-    } else if (answer == kIdNo) {
-      RecoveryFolder::Discard(run);
+    switch (AskRestoreOrDiscard(question, lang)) {
+      case RecoveryChoice::Restore:
+        if (Restore(run, bytes)) return;
+        break;
+      case RecoveryChoice::Discard:
+        RecoveryFolder::Discard(run);
+        break;
+      case RecoveryChoice::Later:
+        // The copy stays, and the question comes again at the next start.
+        break;
     }
-    // No answer at all (no box could be shown): the copy stays for the next start.
   }
 }
 

@@ -2,7 +2,8 @@
 // previous reads (archive/read_store.h), and while the table holds changes that no
 // file holds, a recovery copy of it is written in the background
 // (archive/recovery_copy.h); at start the copies of runs that did not end normally
-// are offered (Restore / Discard), and a normal end removes this run's copy.
+// are offered (Restore / Discard, confirmed / Later, also by Escape, which keeps the
+// copy for the next start), and a normal end removes this run's copy.
 //
 // The window blocks only for slices of the copy's encoding (`sliceBudget` each, one
 // per turn of the event loop); the file is written on the writer's thread. When the
@@ -39,7 +40,7 @@ class SafetyNet : public QObject {
   ~SafetyNet() override;
 
   // Offers the copies of runs that did not end normally, newest first, until one is
-  // restored.
+  // restored; a copy put off stays for the next start.
   void OfferRecovery();
   // A completed read: keeps every record it returned, whatever the table merged.
   void ReadDelivered(std::span<const ArchiveRecordBytes> records);

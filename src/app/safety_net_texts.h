@@ -24,6 +24,9 @@ inline constexpr TextPair kRecoveryQuestionRows{" (строк: ", " ("};
 inline constexpr TextPair kRecoveryQuestionLast{"). Восстановить её?", " rows) was kept. Restore it?"};
 inline constexpr TextPair kRestore{"Восстановить", "Restore"};
 inline constexpr TextPair kDiscard{"Удалить", "Discard"};
+inline constexpr TextPair kLater{"Позже", "Later"};
+inline constexpr TextPair kDiscardConfirm{"Удалить несохранённую таблицу? Восстановить её потом будет нельзя.",
+                                          "Delete the unsaved table? It cannot be restored afterwards."};
 inline constexpr TextPair kRecoveryFailed{
     "Не удаётся сохранять резервную копию таблицы; после сбоя её нельзя будет восстановить. "
     "Программа продолжает работу; сохраните таблицу сами.\n",

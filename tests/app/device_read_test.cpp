@@ -1,9 +1,13 @@
 // "Read from device" on the main window with the progress window: a read into the
-// table, Cancel while no gauge is found, the close box (not a cancel), the busy
-// refusal, and the end of the program while a worker still runs. The hand-over is
+// table, Cancel while no gauge is found, closing the window before the gauge answers
+// (the session ends) and after (the read goes on, noted in the status bar, and its
+// window can be shown again), the busy refusal, and the end of the program while a
+// worker still runs. The hand-over is
 // the program's own (Qt event loop); the gauge is the simulator or a scripted fake.
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -81,6 +85,11 @@ class DeviceReadTest : public QObject {
     SetMessageBoxAnswerer([](const MessageBoxRecord&) { return 1; });
     QCOMPARE(boxes, QStringList{});
     QVERIFY(secondWindow);
+  }
+
+  static bool JobNoteShown(MainWindow& form) {
+    auto* note = form.statusLine->findChild<QWidget*>(QStringLiteral("runningJobNote"));
+    return note != nullptr && note->isVisibleTo(&form);
   }
 
   static void FinishSession() {
@@ -169,22 +178,34 @@ class DeviceReadTest : public QObject {
     QCOMPARE(form.Device().needMaterials.load(), 1);
   }
 
-  // Closed while no gauge answers, the window stops the search: a hidden search would
-  // keep the device busy, refusing every later command. Closed through the window
-  // system, by the close box or by Escape.
-  void closingWhileNoGaugeAnswersStopsTheSearch_data() {
+  // Closed while no gauge is found or the one found has not answered yet, the window
+  // ends the session: a hidden search would keep the device busy, refusing every
+  // later command. Closed through the window system, by the close box or by Escape.
+  void closingBeforeTheGaugeAnswersEndsTheSession_data() {
     QTest::addColumn<bool>("byEscape");
-    QTest::newRow("close box") << false;
-    QTest::newRow("Escape") << true;
+    QTest::addColumn<bool>("gaugeListed");
+    QTest::newRow("no gauge, close box") << false << false;
+    QTest::newRow("no gauge, Escape") << true << false;
+    QTest::newRow("silent gauge, close box") << false << true;
+    QTest::newRow("silent gauge, Escape") << true << true;
   }
-  void closingWhileNoGaugeAnswersStopsTheSearch() {
+  void closingBeforeTheGaugeAnswersEndsTheSession() {
     QFETCH(bool, byEscape);
-    auto gauge = std::make_shared<test::FakeGauge>();
-    gauge->descriptions.clear();
-    SetLinkBackend(gauge);
+    QFETCH(bool, gaugeListed);
+    std::shared_ptr<sim::SimulatedBackend> silent;
+    if (gaugeListed) {
+      silent = std::make_shared<sim::SimulatedBackend>(sim::MakeDemoGaugeModel(), sim::GaugeFaults{.silent = true});
+      SetLinkBackend(silent);
+    } else {
+      auto gauge = std::make_shared<test::FakeGauge>();
+      gauge->descriptions.clear();
+      SetLinkBackend(gauge);
+    }
     MainWindow form;
     auto watcher = Watch([&](ProgressWindow& f) {
       if (f.statusLabel->text() != QStringLiteral("Проверьте подключение")) return false;
+      // The silent gauge is open and has been asked more than once by now.
+      if (silent != nullptr && silent->FramesSeen() < 2) return false;
       if (byEscape) QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
       else f.windowHandle()->close();
       return true;
@@ -192,72 +213,130 @@ class DeviceReadTest : public QObject {
     form.ReadFromDeviceClick();  // returns once the window is closed
     QTRY_VERIFY_WITH_TIMEOUT(!SessionRunning(), 10000);
     QCOMPARE(form.Device().cancel.load(), 0);
-    QCOMPARE(gauge->CountCalls("Open"), 0);
+    if (silent != nullptr) QVERIFY(!silent->IsOpen());
+    QVERIFY(!JobNoteShown(form));
+    QCOMPARE(form.Grid().RowCount(), 9);
     // The device is free again.
     ExpectANewReadOpensItsWindow(form);
   }
 
-  void closeBoxIsNotACancelAndTheTableStillFills() {
+  // Once the gauge answers, closing the window only hides it: the read goes on, the
+  // status bar says so until it ends, and the table gets the read, also a read held
+  // back from the table until the end (all records read again).
+  void closingWhileTransferringKeepsTheReadAndNotesIt_data() {
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<bool>("heldBack");
+    QTest::addColumn<int>("lang");
+    QTest::newRow("close box") << false << false << 0;
+    QTest::newRow("Escape") << true << false << 0;
+    QTest::newRow("Escape, held back") << true << true << 0;
+    QTest::newRow("Escape, English") << true << false << 1;
+  }
+  void closingWhileTransferringKeepsTheReadAndNotesIt() {
+    QFETCH(bool, byEscape);
+    QFETCH(bool, heldBack);
+    QFETCH(int, lang);
     auto gauge = std::make_shared<test::FakeGauge>();
     for (int s = 0; s < 3; ++s) gauge->archive.push_back(test::MakeArchiveRecord({.sec = s}));
-    std::atomic<bool> windowClosed{false};
+    std::atomic<bool> release{false};
     gauge->onCall = [&](const test::LinkCall& call) {
-      // Hold the read at its first record until the user has closed the window.
+      // Hold the read at its first record until the test lets it go on.
       if (call.command == 0x03 && call.index == 0) {
-        while (!windowClosed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     };
     SetLinkBackend(gauge);
     MainWindow form;
+    if (lang == 1) form.EnglishClick();
+    form.readAllAgainAction->setChecked(heldBack);
     form.Device().needMaterials = 0;  // so "Data Read" names the archive step
     auto watcher = Watch([&](ProgressWindow& f) {
-      if (f.windowTitle() != QStringLiteral("Чтение данных")) return false;
-      f.close();
-      windowClosed = true;
+      if (f.windowTitle() != (lang == 0 ? QStringLiteral("Чтение данных") : QStringLiteral("Data Read"))) return false;
+      if (byEscape) QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+      else f.windowHandle()->close();
       return true;
     });
     form.ReadFromDeviceClick();
-    QVERIFY(windowClosed);
+    QVERIFY(SessionRunning());
+    QCOMPARE(form.Device().cancel.load(), 0);
+    QVERIFY(JobNoteShown(form));
+    auto* note = form.statusLine->findChild<QLabel*>(QStringLiteral("runningJobLabel"));
+    auto* show = form.statusLine->findChild<QPushButton*>(QStringLiteral("showJobWindowButton"));
+    QCOMPARE(note->text(), lang == 0 ? QStringLiteral("Чтение продолжается…") : QStringLiteral("Reading continues…"));
+    QCOMPARE(show->text(), lang == 0 ? QStringLiteral("Показать") : QStringLiteral("Show"));
+    // The note follows the language while it is up.
+    if (lang == 1) {
+      form.RussianClick();
+      QCOMPARE(note->text(), QStringLiteral("Чтение продолжается…"));
+    }
+    release = true;
     FinishSession();
+    QTRY_VERIFY(!JobNoteShown(form));
     QCOMPARE(form.Grid().RowCount(), 4);
     QCOMPARE(form.Grid().CellString(1, 3), std::string("09:05:02"));
     QCOMPARE(form.Device().cancel.load(), 0);
   }
 
-  void secondReadIsRefusedWhileAWorkerRuns() {
+  // While a read goes on with its window closed, its own button (or the note's) shows
+  // the window again instead of the busy box; another device command is still busy.
+  void readAgainWhileAHiddenReadRunsShowsItsWindow_data() {
+    QTest::addColumn<bool>("byNote");
+    QTest::newRow("read button") << false;
+    QTest::newRow("note's button") << true;
+  }
+  void readAgainWhileAHiddenReadRunsShowsItsWindow() {
+    QFETCH(bool, byNote);
     auto gauge = std::make_shared<test::FakeGauge>();
     gauge->archive = {test::MakeArchiveRecord({})};
     std::atomic<bool> release{false};
     gauge->onCall = [&](const test::LinkCall& call) {
-      // The read waits at its first record until the second click has been refused.
+      // The read waits at its first record until its window was shown again.
       if (call.command == 0x03) {
         while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     };
     SetLinkBackend(gauge);
     MainWindow form;
+    form.show();
     form.Device().needMaterials = 0;
+    std::vector<QPointer<ProgressWindow>> shown;
     auto watcher = Watch([&](ProgressWindow& f) {
       if (f.windowTitle() != QStringLiteral("Чтение данных")) return false;
+      shown.push_back(&f);
       f.close();  // the close box once the gauge answers: the read goes on
       return true;
     });
     form.ReadFromDeviceClick();
     QVERIFY(SessionRunning());
-    QCOMPARE(form.Device().cancel.load(), 0);
+    QVERIFY(JobNoteShown(form));
     std::vector<MessageBoxRecord> boxes;
     SetMessageBoxAnswerer([&](const MessageBoxRecord& r) {
       boxes.push_back(r);
       return 1;
     });
-    form.ReadFromDeviceClick();
-    SetMessageBoxAnswerer([](const MessageBoxRecord&) { return 1; });
+    // Another device command finds the device busy, and the read goes on.
+    form.MaterialsClick();
     QCOMPARE(boxes.size(), std::size_t{1});
     QCOMPARE(boxes[0].text, QStringLiteral("Прибор занят другой операцией"));
-    QVERIFY(QApplication::activeModalWidget() == nullptr);
-    release = true;
+    QVERIFY(JobNoteShown(form));
+    // The read's window comes back; the read's end closes it.
+    auto again = Watch([&](ProgressWindow& f) {
+      shown.push_back(&f);
+      release = true;
+      return true;
+    });
+    QWidget* button = byNote ? static_cast<QWidget*>(form.statusLine->findChild<QPushButton*>(
+                                   QStringLiteral("showJobWindowButton")))
+                             : form.readFromDeviceButton;
+    QTest::mouseClick(button, Qt::LeftButton);
+    SetMessageBoxAnswerer([](const MessageBoxRecord&) { return 1; });
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(shown.size(), std::size_t{2});
+    QCOMPARE(shown[1], shown[0]);
+    QVERIFY(!shown[1]->isVisible());
+    QVERIFY(!JobNoteShown(form));
     FinishSession();
-    QCOMPARE(form.Grid().RowCount(), 2);  // the first read went on to its end
+    QCOMPARE(form.Grid().RowCount(), 2);  // the read went on to its end
   }
 
   // A read whose window was closed while it searched is only closing the device: the
@@ -330,11 +409,18 @@ class DeviceReadTest : public QObject {
     QVERIFY(form.gauge->isTextVisible());
     form.gauge->SetProgress(37);
     QCOMPARE(form.gauge->text(), QStringLiteral("37%"));
-    form.SetStep(StepArchive);  // the gauge is talking: closing only hides the window
+    device.answered = 1;  // the gauge is talking: closing only hides the window
     form.show();
     form.close();  // the close box
     QCOMPARE(device.cancel.load(), 0);
     form.cancelButton->click();
+    QCOMPARE(device.cancel.load(), 1);
+    // Before the gauge has answered, closing is a cancel.
+    device.cancel = 0;
+    device.answered = 0;
+    form.show();
+    QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
     QCOMPARE(device.cancel.load(), 1);
   }
 };

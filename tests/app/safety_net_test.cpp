@@ -1,7 +1,8 @@
 // The safety net of the whole program: every read is kept in the data folder byte
 // for byte (the rows the gauge returned, not only those the merge added); a run
 // killed with unsaved changes leaves a recovery copy that the next start offers and
-// restores exactly; a normal end or a save drops it; a data folder that cannot be
+// restores exactly, or keeps for a later start unless a discard is confirmed; a
+// normal end or a save drops it; a data folder that cannot be
 // written gives one message and the program goes on; the "Previous reads" window
 // lists the reads, applies the retention rule and opens one.
 #include "app/safety_net.h"
@@ -9,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -91,6 +93,7 @@ class SafetyNetTest : public QObject {
   std::unique_ptr<QTemporaryDir> home_;
   QList<MessageBoxRecord> boxes_;
   int recoveryAnswer_ = kIdYes;
+  int discardAnswer_ = kIdNo;  // the answer to "delete the table for good?"
 
   std::string DataFolderPath() const { return (home_->path() + "/data/rz47").toStdString(); }
   std::string ReadsPath() const { return DataFolderPath() + "/reads"; }
@@ -111,7 +114,8 @@ class SafetyNetTest : public QObject {
   void initTestCase() {
     SetMessageBoxAnswerer([this](const MessageBoxRecord& box) {
       boxes_ << box;
-      return box.text.contains(QStringLiteral("не как обычно")) ? recoveryAnswer_ : kIdNo;
+      if (box.text.contains(QStringLiteral("не как обычно"))) return recoveryAnswer_;
+      return box.text.startsWith(QStringLiteral("Удалить несохранённую таблицу")) ? discardAnswer_ : kIdNo;
     });
   }
 
@@ -124,6 +128,19 @@ class SafetyNetTest : public QObject {
     qputenv("RZ47_DEVICE", "sim");
     boxes_.clear();
     recoveryAnswer_ = kIdYes;
+    discardAnswer_ = kIdNo;
+  }
+
+  // A copy of a killed run with two rows, as the next start finds it; its path.
+  std::string LeaveDeadRunCopy() const {
+    fs::create_directories(RecoveryPath());
+    GridData table(8, 3);
+    table.SetRow(1, {"1", "10:00:00", "01.02.2024"});
+    table.SetRow(2, {"2", "10:00:01", "01.02.2024"});
+    const std::string copy = RecoveryPath() + "/run-0123456789abcdef.rz4";
+    if (!SaveGridToFile(table, copy, 0)) return {};
+    std::ofstream(RecoveryPath() + "/run-0123456789abcdef.lock").put('\n');
+    return copy;
   }
 
   void cleanup() { FinishSession(); }
@@ -154,7 +171,8 @@ class SafetyNetTest : public QObject {
       MainWindow& form = session.MainForm();
       QCOMPARE(boxes_.size(), 1);
       QVERIFY2(boxes_[0].text.contains(QStringLiteral("(строк: 300)")), qPrintable(boxes_[0].text));
-      QCOMPARE(boxes_[0].buttonCaptions, (QStringList{QStringLiteral("Восстановить"), QStringLiteral("Удалить")}));
+      QCOMPARE(boxes_[0].buttonCaptions,
+               (QStringList{QStringLiteral("Восстановить"), QStringLiteral("Удалить"), QStringLiteral("Позже")}));
       QCOMPARE(boxes_[0].caption, QStringLiteral("Внимание"));
       QCOMPARE(EncodeGrid(form.Grid()), kept);
       QVERIFY(form.Document().modified);
@@ -172,19 +190,87 @@ class SafetyNetTest : public QObject {
   }
 
   void discardRemovesTheCopyAndKeepsTheTableEmpty() {
-    fs::create_directories(RecoveryPath());
-    GridData table(8, 3);
-    table.SetRow(1, {"1", "10:00:00", "01.02.2024"});
-    table.SetRow(2, {"2", "10:00:01", "01.02.2024"});
-    QVERIFY(SaveGridToFile(table, RecoveryPath() + "/run-0123456789abcdef.rz4", 0));
-    std::ofstream(RecoveryPath() + "/run-0123456789abcdef.lock").put('\n');
+    QVERIFY(!LeaveDeadRunCopy().empty());
     recoveryAnswer_ = kIdNo;
+    discardAnswer_ = kIdYes;
     AppSession session({});
-    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_.size(), 2);
     QVERIFY2(boxes_[0].text.contains(QStringLiteral("(строк: 2)")), qPrintable(boxes_[0].text));
+    QCOMPARE(boxes_[1].buttonCaptions, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
     QVERIFY(session.MainForm().Grid().IsEmpty());
     QVERIFY(!session.MainForm().Document().modified);
     QVERIFY(fs::is_empty(RecoveryPath()));
+  }
+
+  // The recovery question answered through the window system. Only "Удалить"
+  // confirmed with "Да" deletes the copy; Escape, the close box, "Позже" and a "Нет"
+  // to the confirmation leave the table unrestored and the copy for the next start.
+  void recoveryQuestionByRealInput_data() {
+    QTest::addColumn<QStringList>("steps");  // per box: "Escape", "close" or a button's caption
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("Escape") << QStringList{"Escape"} << false;
+    QTest::newRow("close box") << QStringList{"close"} << false;
+    QTest::newRow("Позже") << QStringList{"Позже"} << false;
+    QTest::newRow("Удалить, Нет") << QStringList{"Удалить", "Нет"} << false;
+    QTest::newRow("Удалить, Escape") << QStringList{"Удалить", "Escape"} << false;
+    QTest::newRow("Удалить, close box") << QStringList{"Удалить", "close"} << false;
+    QTest::newRow("Удалить, Да") << QStringList{"Удалить", "Да"} << true;
+  }
+  void recoveryQuestionByRealInput() {
+    QFETCH(QStringList, steps);
+    QFETCH(bool, deleted);
+    const std::string copy = LeaveDeadRunCopy();
+    QVERIFY(!copy.empty());
+    const std::string bytes = BytesOf(copy);
+    SetMessageBoxAnswerer(nullptr);
+    QStringList texts;
+    QStringList missing;  // buttons the boxes did not have
+    QTimer driver;
+    driver.setInterval(5);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible() || texts.size() >= steps.size()) return;
+      if (!texts.isEmpty() && texts.last() == box->text()) return;  // still the box just answered
+      const QString step = steps[texts.size()];
+      texts << box->text();
+      if (step == QStringLiteral("Escape")) {
+        QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+      } else if (step == QStringLiteral("close")) {
+        box->windowHandle()->close();
+      } else {
+        QAbstractButton* target = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+          if (button->text() == step) target = button;
+        }
+        if (target != nullptr) {
+          QTest::mouseClick(target, Qt::LeftButton);
+        } else {
+          missing << step;
+          box->done(0);  // answered with no button, so the test goes on to fail
+        }
+      }
+    });
+    driver.start();
+    {
+      AppSession session({});
+      driver.stop();
+      initTestCase();  // the answerer again, for the boxes that follow
+      QCOMPARE(missing, QStringList{});
+      QCOMPARE(texts.size(), steps.size());
+      QVERIFY2(texts[0].endsWith(QStringLiteral("Восстановить её?")), qPrintable(texts[0]));
+      if (steps.size() > 1) {
+        QCOMPARE(texts[1], QStringLiteral("Удалить несохранённую таблицу? Восстановить её потом будет нельзя."));
+      }
+      QVERIFY(session.MainForm().Grid().IsEmpty());
+      QVERIFY(!session.MainForm().Document().modified);
+      QCOMPARE(fs::exists(copy), !deleted);
+      if (!deleted) QCOMPARE(BytesOf(copy), bytes);
+    }
+    // A copy put off is offered again at the next start, and can be restored then.
+    AppSession again({});
+    QCOMPARE(boxes_.size(), deleted ? 0 : 1);
+    QCOMPARE(again.MainForm().Grid().RowCount(), deleted ? 9 : 3);
+    if (!deleted) QCOMPARE(again.MainForm().Grid().CellString(1, 2), std::string("10:00:01"));
   }
 
   void twoReadsAreKeptWithEveryRowEachReturned() {
