@@ -16,6 +16,7 @@
 #include "app/icons.h"
 #include "app/main_texts.h"
 #include "app/message_boxes.h"
+#include "app/running_job_note.h"
 #include "app/safety_net_texts.h"
 #include "app/string_grid_view.h"
 #include "app/typical_cell_texts.h"
@@ -60,6 +61,9 @@ MainWindow::~MainWindow() {
   // The statistics window observes language_, which goes before QObject deletes the
   // window's children: the window goes first.
   delete findChild<StatisticsWindow*>();
+  // So does the note of a device job that goes on hidden, whose watch must not call
+  // back into a window that is being taken apart.
+  delete findChild<RunningJobNote*>();
 }
 
 void MainWindow::CreateControls() {

@@ -1,11 +1,15 @@
 // MainWindow: reading the archive from the gauge ("Read from device").
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
+#include <QStatusBar>
 #include <optional>
 #include <vector>
 
+#include "app/job_note_texts.h"
 #include "app/main_window.h"
 #include "app/read_options.h"
+#include "app/running_job_note.h"
 #include "app/safety_net.h"
 #include "device/forms/progress_window.h"
 #include "device/forms/form_targets.h"
@@ -14,8 +18,45 @@
 
 namespace rz47 {
 
+using HeldBackRead = std::optional<std::vector<ArchiveRecordBytes>>;
+
 struct MainWindow::DeviceArea {
+  // The newest read: its window (kept until the next read starts), its session, and
+  // what it holds back from the table until it ends.
   std::unique_ptr<ProgressWindow> progressForm;
+  std::shared_ptr<DeviceSession> job;
+  std::shared_ptr<HeldBackRead> heldBack;
+  ReadAddition addition = ReadAddition::NewRecordsOnly;
+  QPointer<RunningJobNote> note;
+
+  bool ReadRunning() const { return JobRunning(job); }
+
+  RunningJobNote& Note(MainWindow& form) {
+    if (note == nullptr) {
+      note = new RunningJobNote(form.Language(), form.statusLine);
+      form.statusLine->addPermanentWidget(note);
+    }
+    return *note;
+  }
+
+  // Shows the read's window until the read ends or the window is closed; a read that
+  // goes on with its window closed is followed by the status-bar note.
+  void ShowRead(MainWindow& form) {
+    if (note != nullptr) note->Stop();
+    // A read that ended just now has closed its window for good.
+    if (!progressForm->ClosedByWorker()) progressForm->exec();
+    // A read asked to end (Cancel, or its window closed before the gauge answered)
+    // is only closing the device: nothing goes on to note.
+    if (!ReadRunning() || form.device_.cancel.load() != 0) return EndRead(form);
+    Note(form).Follow(
+        job, job_note_texts::kReadingContinues, [this, &form] { ShowRead(form); }, [this, &form] { EndRead(form); });
+  }
+
+  void EndRead(MainWindow& form) {
+    job.reset();
+    const std::shared_ptr<HeldBackRead> records = std::move(heldBack);
+    if (records != nullptr && *records) form.AddHeldBackRead(**records, addition);
+  }
 };
 
 void MainWindow::DeviceAreaDeleter::operator()(DeviceArea* area) const { delete area; }
@@ -26,13 +67,18 @@ MainWindow::DeviceTeardown::~DeviceTeardown() {
 }
 
 void MainWindow::ReadFromDeviceClick() {
+  // A read that goes on with its window closed is shown again, not refused as busy.
+  if (deviceArea_ && deviceArea_->ReadRunning()) {
+    deviceArea_->ShowRead(*this);
+    return;
+  }
   const int lang = language_.Index();
   ReadAddition addition = ReadAddition::NewRecordsOnly;
   if (!ChooseReadAddition(addition)) return;
   // The plain read merges into the table as it delivers; a read to review or to add
   // whole is held back and added once the session has ended.
   const bool holdBack = reviewBeforeAddingAction->isChecked() || addition == ReadAddition::AllRecords;
-  auto heldBack = std::make_shared<std::optional<std::vector<ArchiveRecordBytes>>>();
+  auto heldBack = std::make_shared<HeldBackRead>();
   auto form = std::make_unique<ProgressWindow>(device_, lang, this);
   form->hide();
   JobLaunch launch;
@@ -45,12 +91,16 @@ void MainWindow::ReadFromDeviceClick() {
     if (holdBack) heldBack->emplace(records.begin(), records.end());
   };
   // Refused while the device is busy: the new window goes unseen.
-  if (StartDeviceJob(device_, JobReadArchive, std::move(launch)) == nullptr) return;
+  auto job = StartDeviceJob(device_, JobReadArchive, std::move(launch));
+  if (job == nullptr) return;
   if (!deviceArea_) deviceArea_.reset(new DeviceArea);
+  DeviceArea& area = *deviceArea_;
   // The previous window's worker has ended (a new one started), so it may go now.
-  deviceArea_->progressForm = std::move(form);
-  deviceArea_->progressForm->exec();
-  if (*heldBack) AddHeldBackRead(**heldBack, addition);
+  area.progressForm = std::move(form);
+  area.job = std::move(job);
+  area.heldBack = std::move(heldBack);
+  area.addition = addition;
+  area.ShowRead(*this);
 }
 
 }  // namespace rz47

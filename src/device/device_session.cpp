@@ -62,7 +62,6 @@ void DeviceSession::SyncProgress() {
   const std::uint8_t code = state_.status;
   const texts::StatusText& status = texts::kStatusTexts[code < kStatusCount ? code : std::uint8_t{StatusNoLink}];
   if (StatusLabel != nullptr) StatusLabel->SetStatusText(Text(status.label, Lang));
-  if (CaptionForm != nullptr) CaptionForm->SetStep(state_.step);
   if (status.pauseUi) options_.pauseUi(kNoDataPause);
   if (!status.thenStepTexts) return;
 
@@ -118,6 +117,7 @@ bool DeviceSession::Transferred(TransferStatus status) {
   switch (status) {
     case TransferStatus::Ok:
       state_.status = StatusOk;
+      state_.answered = 1;
       return true;
     case TransferStatus::Cancelled:
       state_.step = StepClose;

@@ -11,7 +11,8 @@
 // inside a hand-over (the worker waits meanwhile) or after the worker has ended. The
 // material names and the screen image are written inside a hand-over, so the UI
 // thread may read them at any time. `cancel` is the one value the UI thread writes
-// while a worker runs, hence atomic; `needMaterials` is changed by launchers and by
+// while a worker runs, hence atomic (as is `answered`, which the worker writes and
+// a window reads while it runs); `needMaterials` is changed by launchers and by
 // the worker's Close step.
 #pragma once
 
@@ -30,6 +31,9 @@ struct DeviceState {
   std::uint8_t step = StepConnect;      // LinkStepCode
   std::uint8_t status = StatusOk;       // LinkStatusCode
   std::atomic<std::uint8_t> cancel{0};
+  // Set by the worker once the gauge has answered a request in this session. Until
+  // then nothing is under way that closing its window should let finish.
+  std::atomic<std::uint8_t> answered{0};
   // The first archive read of a run takes the material names from the gauge.
   std::atomic<std::uint8_t> needMaterials{1};
   MaterialNameTable materialNames = DefaultMaterialNames();

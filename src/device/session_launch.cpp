@@ -30,6 +30,7 @@ std::shared_ptr<DeviceSession> StartDeviceJob(DeviceState& state, LinkJobCode jo
   UseSessionTimeFormat();
   state.step = StepConnect;
   state.job = job;
+  state.answered = 0;
   auto session = std::make_shared<DeviceSession>(state, std::move(launch.options));
   session->SetTargets(launch.targets);
   session->Lang = launch.lang;

@@ -26,9 +26,6 @@ class CaptionFormTarget {
   virtual void SetCaption(const std::string& caption) = 0;
   // Ends the window's showing; no effect on a window that is already hidden.
   virtual void CloseForm() = 0;
-  // The step the worker is on (LinkStepCode), told at every hand-over, so the window
-  // can tell a search for the gauge from a transfer in progress.
-  virtual void SetStep(std::uint8_t) {}
 };
 
 class StatusLabelTarget {

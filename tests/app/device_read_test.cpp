@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -247,6 +248,8 @@ class DeviceReadTest : public QObject {
     };
     SetLinkBackend(gauge);
     MainWindow form;
+    // A failed check must not leave the worker held while the window waits for it.
+    auto releaseOnExit = qScopeGuard([&] { release = true; });
     if (lang == 1) form.EnglishClick();
     form.readAllAgainAction->setChecked(heldBack);
     form.Device().needMaterials = 0;  // so "Data Read" names the archive step
@@ -297,6 +300,7 @@ class DeviceReadTest : public QObject {
     };
     SetLinkBackend(gauge);
     MainWindow form;
+    auto releaseOnExit = qScopeGuard([&] { release = true; });
     form.show();
     form.Device().needMaterials = 0;
     std::vector<QPointer<ProgressWindow>> shown;

@@ -4,7 +4,6 @@
 
 #include "device/device_state.h"
 #include "device/forms/form_targets.h"
-#include "device/link_state.h"
 #include "device/session_texts.h"
 #include "platform/qt/form_metrics.h"
 #include "platform/qt/qt_text.h"
@@ -57,6 +56,7 @@ void ProgressWindow::CancelClick() { device_.cancel = 1; }
 void ProgressWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
 
 void ProgressWindow::CloseForm() {
+  closedByWorker_ = true;
   if (!isVisible()) return;
   closingForWorker_ = true;
   reject();
@@ -64,7 +64,7 @@ void ProgressWindow::CloseForm() {
 }
 
 void ProgressWindow::reject() {
-  if (!closingForWorker_ && isVisible() && step_ == StepConnect) device_.cancel = 1;
+  if (!closingForWorker_ && isVisible() && device_.answered.load() == 0) device_.cancel = 1;
   QDialog::reject();
 }
 

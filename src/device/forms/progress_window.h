@@ -2,9 +2,10 @@
 // label for status and step texts, and "Отмена" (Cancel), which asks the running
 // session to end. The worker titles the window with its step and closes it when the
 // read ends; closing it by its close box (or Escape) only hides it once the gauge
-// has answered (the read goes on and fills the table). Closed while the worker is
-// still looking for a gauge, it stops the search: a hidden search would keep the
-// device busy for every later command. GUI thread only.
+// has answered (the read goes on and fills the table; the launcher may show the
+// window again). Closed while the worker is still looking for a gauge or waiting for
+// its first answer, it ends the session as Cancel does: a hidden search would keep
+// the device busy for every later command. GUI thread only.
 #pragma once
 
 #include <QDialog>
@@ -34,14 +35,16 @@ class ProgressWindow : public QDialog, public CaptionFormTarget {
 
   void SetCaption(const std::string& caption) override;
   void CloseForm() override;
-  void SetStep(std::uint8_t step) override { step_ = step; }
+  // The worker has asked the window to close: its session is over, whether the
+  // window was showing then or not, so showing it again would wait for nothing.
+  bool ClosedByWorker() const { return closedByWorker_; }
 
   void reject() override;
 
  private:
   DeviceState& device_;
-  std::uint8_t step_ = 0;  // StepConnect until the worker says otherwise
   bool closingForWorker_ = false;
+  bool closedByWorker_ = false;
 };
 
 }  // namespace rz47
