@@ -222,6 +222,8 @@ class MainWindow : public QMainWindow {
     void operator()(DeviceArea* area) const;
   };
   std::unique_ptr<DeviceArea, DeviceAreaDeleter> deviceArea_;
+  // The status-bar note of a device job that goes on with its window closed.
+  class RunningJobNote& JobNote();
   // Cancels and joins a device worker that still runs while the table and the
   // progress window it drives still live (declared after them, so destroyed first).
   struct DeviceTeardown {
@@ -246,6 +248,9 @@ class MainWindow : public QMainWindow {
   QString saveDialog1TypedName_;  // the name field as the user last set it
   bool saveDialog1Prepared_ = false;
   // --- tools area (main_window_tools.cpp) ---
+  // Shows the materials window modally; a write that goes on after it is closed is
+  // noted in the status bar, whose button shows the window again.
+  void ShowMaterials(class MaterialsWindow* form);
 };
 
 }  // namespace rz47

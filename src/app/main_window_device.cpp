@@ -61,6 +61,11 @@ struct MainWindow::DeviceArea {
 
 void MainWindow::DeviceAreaDeleter::operator()(DeviceArea* area) const { delete area; }
 
+RunningJobNote& MainWindow::JobNote() {
+  if (!deviceArea_) deviceArea_.reset(new DeviceArea);
+  return deviceArea_->Note(*this);
+}
+
 MainWindow::DeviceTeardown::~DeviceTeardown() {
   // Hand-overs the worker already queued still run while it is waited for.
   CancelAndJoinSessions([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });

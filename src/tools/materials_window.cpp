@@ -274,9 +274,10 @@ void MaterialsWindow::WatchJob() {
 }
 
 void MaterialsWindow::done(int result) {
-  // A read or a write still waiting for the gauge is abandoned with the window; a
-  // write that already sends records finishes, so the gauge never keeps half a table.
-  const bool sending = job_ == JobWriteMaterials && gauge->value() > 0;
+  // A read, or a write the gauge has not answered yet, is abandoned with the window
+  // (the bar moves while the records are built, before anything reaches the gauge);
+  // a write the gauge takes finishes, so the gauge never keeps half a table.
+  const bool sending = job_ == JobWriteMaterials && device_.answered.load() != 0;
   if (JobRunning() && !sending) CancelJob(worker_);
   QDialog::done(result);
 }

@@ -8,8 +8,8 @@
 //
 // One job at a time: the write button is disabled while a job of this window runs,
 // and the grid is read-only while the read runs (its rows are overwritten at the
-// end). Closing the window cancels a read, and a write that still waits for the
-// gauge; a write that already sends goes on to its end. The window must outlive its
+// end). Closing the window cancels a read, and a write the gauge has not answered
+// yet; a write the gauge takes goes on to its end. The window must outlive its
 // worker (JobEnded tells when it may go). GUI thread only.
 #pragma once
 
