@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
+#include <QToolButton>
 
 #include "app/job_note_texts.h"
 #include "device/session_launch.h"
@@ -21,17 +21,18 @@ RunningJobNote::RunningJobNote(LanguageSetting& language, QWidget* parent) : QWi
   setObjectName(QStringLiteral("runningJobNote"));
   label = new QLabel(this);
   label->setObjectName(QStringLiteral("runningJobLabel"));
-  showButton = new QPushButton(this);
+  // A flat button as high as the text: the status line keeps its height.
+  showButton = new QToolButton(this);
   showButton->setObjectName(QStringLiteral("showJobWindowButton"));
-  showButton->setAutoDefault(false);
-  showButton->setFocusPolicy(Qt::TabFocus);
+  showButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  showButton->setAutoRaise(true);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(label);
   layout->addWidget(showButton);
   watch_.setInterval(kWatchMs);
   connect(&watch_, &QTimer::timeout, this, [this] { Check(); });
-  connect(showButton, &QPushButton::clicked, this, [this] { ShowClick(); });
+  connect(showButton, &QToolButton::clicked, this, [this] { ShowClick(); });
   observerId_ = language_.Observe([this](int lang) { Relabel(lang); });
   hide();
 }

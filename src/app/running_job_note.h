@@ -14,7 +14,7 @@
 #include "platform/text_pair.h"
 
 class QLabel;
-class QPushButton;
+class QToolButton;
 
 namespace rz47 {
 
@@ -37,7 +37,7 @@ class RunningJobNote : public QWidget {
   bool Following() const { return job_ != nullptr; }
 
   QLabel* label = nullptr;
-  QPushButton* showButton = nullptr;
+  QToolButton* showButton = nullptr;
 
  private:
   void Relabel(int lang);

@@ -4,6 +4,7 @@
 // window can be shown again), the busy refusal, and the end of the program while a
 // worker still runs. The hand-over is
 // the program's own (Qt event loop); the gauge is the simulator or a scripted fake.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -264,7 +265,7 @@ class DeviceReadTest : public QObject {
     QCOMPARE(form.Device().cancel.load(), 0);
     QVERIFY(JobNoteShown(form));
     auto* note = form.statusLine->findChild<QLabel*>(QStringLiteral("runningJobLabel"));
-    auto* show = form.statusLine->findChild<QPushButton*>(QStringLiteral("showJobWindowButton"));
+    auto* show = form.statusLine->findChild<QAbstractButton*>(QStringLiteral("showJobWindowButton"));
     QCOMPARE(note->text(), lang == 0 ? QStringLiteral("Чтение продолжается…") : QStringLiteral("Reading continues…"));
     QCOMPARE(show->text(), lang == 0 ? QStringLiteral("Показать") : QStringLiteral("Show"));
     // The note follows the language while it is up.
@@ -329,9 +330,9 @@ class DeviceReadTest : public QObject {
       release = true;
       return true;
     });
-    QWidget* button = byNote ? static_cast<QWidget*>(form.statusLine->findChild<QPushButton*>(
-                                   QStringLiteral("showJobWindowButton")))
-                             : form.readFromDeviceButton;
+    QWidget* button = form.readFromDeviceButton;
+    if (byNote) button = form.statusLine->findChild<QAbstractButton*>(QStringLiteral("showJobWindowButton"));
+    QVERIFY(button != nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     SetMessageBoxAnswerer([](const MessageBoxRecord&) { return 1; });
     QCOMPARE(boxes.size(), std::size_t{1});
