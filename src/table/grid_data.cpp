@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <stdexcept>
 
 #include "platform/huge_pages.h"
+#include "table/grid_row_encoding.h"
 
 namespace rz47 {
 namespace {
 
-// A row is its cells in column order, each as a length (7 bits a byte, low bits
-// first, high bit set on all but the last byte) followed by the text bytes.
-// Trailing empty cells may be missing.
+// Rows are encoded as grid_row_encoding.h describes.
 std::size_t LengthSize(std::size_t length) {
   std::size_t bytes = 1;
   for (; length >= 0x80; length >>= 7) ++bytes;
@@ -25,18 +25,6 @@ char* PutLength(char* out, std::size_t length) {
   }
   *out++ = static_cast<char>(length);
   return out;
-}
-
-std::size_t ReadLength(std::string_view row, std::size_t& at) {
-  std::size_t length = 0;
-  int shift = 0;
-  while (at < row.size()) {
-    auto byte = static_cast<unsigned char>(row[at++]);
-    length |= static_cast<std::size_t>(byte & 0x7F) << shift;
-    if ((byte & 0x80) == 0) break;
-    shift += 7;
-  }
-  return length;
 }
 
 // Blocks start small (most grids hold a few rows) and grow with the table up to a
@@ -91,7 +79,7 @@ char* GridData::Allocate(std::size_t size) {
   if (size == 0) return nullptr;
   if (size > blockFree_) {
     const std::size_t bytes = std::max(size, std::clamp(blockBytes_, kFirstBlockBytes, kLargestBlockBytes));
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+    blocks_.push_back(std::shared_ptr<char[]>(new char[bytes]));
     AdviseHugePages(blocks_.back().get(), bytes);
     blockBytes_ += bytes;
     blockNext_ = blocks_.back().get();
@@ -108,14 +96,15 @@ void GridData::CopyRowsFrom(const GridData& other) {
   std::size_t live = 0;
   for (const RowSpan& span : other.rows_) live += span.size;
   std::vector<RowSpan> rows(other.rows_.size());
-  std::vector<std::unique_ptr<char[]>> old = std::move(blocks_);
+  std::vector<std::shared_ptr<char[]>> old = std::move(blocks_);
   blocks_.clear();
+  StartStorageGeneration();
   blockNext_ = nullptr;
   blockFree_ = 0;
   blockBytes_ = 0;
   spareBytes_ = 0;
   if (live > 0) {
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(live));
+    blocks_.push_back(std::shared_ptr<char[]>(new char[live]));
     blockBytes_ = live;
     blockNext_ = blocks_.back().get();
     blockFree_ = live;
@@ -161,6 +150,7 @@ void GridData::SetColCount(int count) {
   count = std::max(count, 1);
   if (count == colCount_) return;
   NotifyReset(true);
+  ContentChanged();
   if (count < colCount_) {
     for (int r = 0; r < RowCount(); ++r) {
       std::vector<std::string_view> cells = DecodeRow(r);
@@ -177,22 +167,17 @@ void GridData::SetRowCount(int count) {
   count = std::max(count, 1);
   if (count == RowCount()) return;
   NotifyReset(true);
+  ContentChanged();
   for (int r = count; r < RowCount(); ++r) Release(rows_[r]);
   rows_.resize(count);
+  if (trackingOrigins_) origins_.resize(count, -1);
   CompactIfWasteful();
   NotifyReset(false);
 }
 
 std::string_view GridData::Cell(int col, int row) const {
   if (col < 0 || col >= colCount_ || row < 0 || row >= RowCount()) return {};
-  std::string_view data = RowBytes(row);
-  std::size_t at = 0;
-  for (int c = 0; at < data.size(); ++c) {
-    std::size_t length = ReadLength(data, at);
-    if (c == col) return data.substr(at, length);
-    at += length;
-  }
-  return {};
+  return grid_rows::CellOf(RowBytes(row), col);
 }
 
 std::vector<std::string_view> GridData::DecodeRow(int row) const {
@@ -200,7 +185,7 @@ std::vector<std::string_view> GridData::DecodeRow(int row) const {
   std::string_view data = RowBytes(row);
   std::size_t at = 0;
   while (at < data.size()) {
-    std::size_t length = ReadLength(data, at);
+    std::size_t length = grid_rows::ReadLength(data, at);
     cells.push_back(data.substr(at, length));
     at += length;
   }
@@ -208,22 +193,18 @@ std::vector<std::string_view> GridData::DecodeRow(int row) const {
 }
 
 void GridData::ReadRow(int row, std::vector<std::string_view>& cells) const {
-  cells.assign(static_cast<std::size_t>(colCount_), std::string_view());
-  if (row < 0 || row >= RowCount()) return;
-  std::string_view data = RowBytes(row);
-  std::size_t at = 0;
-  for (std::size_t c = 0; at < data.size() && c < cells.size(); ++c) {
-    std::size_t length = ReadLength(data, at);
-    cells[c] = data.substr(at, length);
-    at += length;
+  if (row < 0 || row >= RowCount()) {
+    cells.assign(static_cast<std::size_t>(colCount_), std::string_view());
+    return;
   }
+  grid_rows::DecodeInto(RowBytes(row), colCount_, cells);
 }
 
 void GridData::StoreRow(int row, const std::vector<std::string_view>& cells) {
   const std::size_t used = UsedCells(cells, static_cast<std::size_t>(colCount_));
   const std::size_t size = EncodedSize(cells, used);
   RowSpan& span = rows_[row];
-  if (size <= span.capacity) {
+  if (size <= span.capacity && !SnapshotsLive()) {
     // The cells may view this very row: encode them aside before overwriting it.
     std::string bytes(size, '\0');
     Encode(cells, used, bytes.data());
@@ -248,12 +229,14 @@ void GridData::SetCell(int col, int row, std::string_view text) {
   std::string copy(text);  // `text` may view this very row
   cells[col] = copy;
   StoreRow(row, cells);
+  ContentChanged();
   if (updateDepth_ == 0 && observer_.cellChanged) observer_.cellChanged(col, row);
 }
 
 void GridData::SetRow(int row, const std::vector<std::string_view>& cells) {
   if (row < 0 || row >= RowCount()) throw std::out_of_range("grid row out of range");
   StoreRow(row, cells);
+  ContentChanged();
   if (updateDepth_ == 0 && observer_.cellChanged) {
     for (int c = 0; c < colCount_; ++c) observer_.cellChanged(c, row);
   }
@@ -277,11 +260,15 @@ void GridData::SetSelection(const GridRect& rect) {
 void GridData::MoveRow(int from, int to) {
   if (from < 0 || from >= RowCount() || to < 0 || to >= RowCount() || from == to) return;
   NotifyReset(true);
-  if (from < to) {
-    std::rotate(rows_.begin() + from, rows_.begin() + from + 1, rows_.begin() + to + 1);
-  } else {
-    std::rotate(rows_.begin() + to, rows_.begin() + from, rows_.begin() + from + 1);
-  }
+  const auto rotate = [from, to](auto& rows) {
+    if (from < to) {
+      std::rotate(rows.begin() + from, rows.begin() + from + 1, rows.begin() + to + 1);
+    } else {
+      std::rotate(rows.begin() + to, rows.begin() + from, rows.begin() + from + 1);
+    }
+  };
+  rotate(rows_);
+  if (trackingOrigins_) rotate(origins_);
   NotifyReset(false);
 }
 
@@ -294,6 +281,12 @@ void GridData::PermuteRows(int first, const std::vector<int>& order) {
   moved.reserve(order.size());
   for (int source : order) moved.push_back(rows_[first + source]);
   std::copy(moved.begin(), moved.end(), rows_.begin() + first);
+  if (trackingOrigins_) {
+    std::vector<int> origins;
+    origins.reserve(order.size());
+    for (int source : order) origins.push_back(origins_[first + source]);
+    std::copy(origins.begin(), origins.end(), origins_.begin() + first);
+  }
   NotifyReset(false);
 }
 
@@ -311,6 +304,17 @@ void GridData::SwapDataRows(GridData& other) {
   std::swap(blockFree_, other.blockFree_);
   std::swap(blockBytes_, other.blockBytes_);
   std::swap(spareBytes_, other.spareBytes_);
+  std::swap(liveSnapshots_, other.liveSnapshots_);
+  ContentChanged();
+  other.ContentChanged();
+  for (GridData* grid : {this, &other}) {
+    if (grid->trackingOrigins_) {
+      // The heading row stays; every data row is another grid's.
+      const int headingOrigin = grid->origins_.empty() ? -1 : grid->origins_[0];
+      grid->origins_.assign(grid->rows_.size(), -1);
+      grid->origins_[0] = headingOrigin;
+    }
+  }
   PutRowBytes(0, heading);
   other.PutRowBytes(0, otherHeading);
   other.NotifyReset(false);
@@ -320,10 +324,39 @@ void GridData::SwapDataRows(GridData& other) {
 void GridData::RemoveRow(int row) {
   if (row < 0 || row >= RowCount() || RowCount() <= 1) return;
   NotifyReset(true);
+  ContentChanged();
   Release(rows_[row]);
   rows_.erase(rows_.begin() + row);
+  if (trackingOrigins_) origins_.erase(origins_.begin() + row);
   CompactIfWasteful();
   NotifyReset(false);
+}
+
+GridSnapshot GridData::Snapshot() const {
+  auto state = std::make_shared<GridSnapshot::State>();
+  state->colCount = colCount_;
+  state->rows.reserve(rows_.size());
+  for (const RowSpan& span : rows_) state->rows.emplace_back(span.data, span.size);
+  state->blocks.assign(blocks_.begin(), blocks_.end());
+  if (!liveSnapshots_) liveSnapshots_ = std::make_shared<GridSnapshot::LiveCount>(0);
+  liveSnapshots_->fetch_add(1, std::memory_order_relaxed);
+  state->live = liveSnapshots_;
+  return GridSnapshot(std::move(state));
+}
+
+void GridData::TrackRowOrigins() {
+  trackingOrigins_ = true;
+  origins_.resize(rows_.size());
+  std::iota(origins_.begin(), origins_.end(), 0);
+}
+
+void GridData::StopTrackingRowOrigins() {
+  trackingOrigins_ = false;
+  origins_ = {};
+}
+
+int GridData::RowOrigin(int row) const {
+  return trackingOrigins_ && row >= 0 && row < RowCount() ? origins_[row] : -1;
 }
 
 }  // namespace rz47

@@ -7,7 +7,10 @@
 // heap allocation per row), and a vector of row handles orders them, so deleting,
 // moving and reordering rows moves handles, never cell texts. A cell read returns a
 // view into its row that stays valid until that row is next written or the rows change.
-// Not synchronised: the UI thread owns it (workers reach it through Synchronize).
+// A snapshot (Snapshot) freezes the rows for readers on other threads: the blocks are
+// shared with it, and while one lives no row is rewritten in place.
+// Not synchronised: the UI thread owns it (workers reach it through Synchronize or a
+// snapshot).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "table/grid_snapshot.h"
 
 namespace rz47 {
 
@@ -91,6 +96,22 @@ class GridData {
   // its rows over only when the whole file has proved sound.
   void SwapDataRows(GridData& other);
 
+  // The cells as they are now, for reading on any thread while this grid changes.
+  GridSnapshot Snapshot() const;
+
+  // Counts changes of cell texts, counts and the set of rows, but not of the rows'
+  // order: a reader whose figures do not depend on order skips moves and sorts.
+  std::uint64_t ContentRevision() const { return contentRevision_; }
+
+  // From now on, RowOrigin(r) tells where row r stood at this call (-1 for a row
+  // added since), through moves, sorts and removals: a reader of an earlier snapshot
+  // maps the rows it knows to their new places without comparing texts. Costs an int
+  // per row until StopTrackingRowOrigins.
+  void TrackRowOrigins();
+  void StopTrackingRowOrigins();
+  bool TracksRowOrigins() const { return trackingOrigins_; }
+  int RowOrigin(int row) const;
+
   // Groups changes so observers see one reset instead of many cell signals.
   void BeginUpdate();
   void EndUpdate();
@@ -126,10 +147,17 @@ class GridData {
   void CompactIfWasteful();
   void CopyRowsFrom(const GridData& other);
   void NotifyReset(bool before);
+  // A snapshot may see the bytes of this grid's blocks: no row may be rewritten in place.
+  bool SnapshotsLive() const { return liveSnapshots_ && liveSnapshots_->load(std::memory_order_acquire) > 0; }
+  // New blocks replace all old ones: snapshots keep theirs, and nothing here is shared.
+  void StartStorageGeneration() { liveSnapshots_.reset(); }
+  void ContentChanged() { ++contentRevision_; }
 
   int colCount_;
   std::vector<RowSpan> rows_;
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<std::shared_ptr<char[]>> blocks_;
+  // Snapshots alive over the current blocks (created with the first snapshot).
+  mutable std::shared_ptr<GridSnapshot::LiveCount> liveSnapshots_;
   char* blockNext_ = nullptr;     // the unused end of the last block
   std::size_t blockFree_ = 0;     // and its length
   std::size_t blockBytes_ = 0;    // all blocks together
@@ -138,6 +166,9 @@ class GridData {
   GridRect selection_{1, 1, 1, 1};
   int updateDepth_ = 0;
   std::uint32_t archiveRecordCount_ = 0;
+  std::uint64_t contentRevision_ = 0;
+  bool trackingOrigins_ = false;
+  std::vector<int> origins_;  // parallel to rows_ while tracking
   Observer observer_;
 };
 

@@ -1,0 +1,417 @@
+#include "table/series_lines.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace rz47 {
+namespace {
+
+enum LineColumn { kColTime = 1, kColDate = 2, kColSeries = 3, kColMaterial = 5, kColThickness = 6, kColSpeed = 7 };
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr std::int64_t kNoDay = std::numeric_limits<std::int64_t>::min();
+constexpr std::int32_t kNoSecond = std::numeric_limits<std::int32_t>::min();
+// Rows between two questions whether the work is still wanted.
+constexpr int kRowsBetweenStopChecks = 1 << 16;
+
+// Cell texts are short: compared and hashed inline, a library call per text cost
+// more than the work itself.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// Spreads every bit of `h` over all bits (the finaliser of MurmurHash3): the tables
+// below take their slot from the low bits, and linear probing needs them even.
+std::size_t Spread(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return static_cast<std::size_t>(h ^ (h >> 33));
+}
+
+std::size_t HashText(std::string_view text) {
+  std::uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a
+  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+  return Spread(h);
+}
+
+// The distinct texts of one column, numbered in the order they first appear, so
+// rows are grouped by comparing numbers instead of texts. The views point into the
+// snapshot; the texts a lookup compares against are few and stay in the cache,
+// whatever the order of the rows.
+class TextIds {
+ public:
+  TextIds() : slots_(256) {}
+
+  std::uint32_t IdOf(std::string_view text) {
+    // Neighbouring rows mostly repeat a column's text.
+    if (!texts_.empty() && SameText(text, texts_[lastId_])) return lastId_;
+    const std::size_t hash = HashText(text);
+    std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    for (;; at = (at + 1) & mask) {
+      const Slot& slot = slots_[at];
+      if (slot.id == kFree) break;
+      if (slot.hash == hash && SameText(texts_[slot.id], text)) return lastId_ = slot.id;
+    }
+    const auto id = static_cast<std::uint32_t>(texts_.size());
+    texts_.push_back(text);
+    if (texts_.size() * 2 > slots_.size()) {
+      Grow();
+      mask = slots_.size() - 1;
+      at = hash & mask;
+      while (slots_[at].id != kFree) at = (at + 1) & mask;
+    }
+    slots_[at] = {hash, id};
+    return lastId_ = id;
+  }
+
+  std::size_t Count() const { return texts_.size(); }
+
+ private:
+  static constexpr std::uint32_t kFree = ~std::uint32_t{0};
+  struct Slot {
+    std::size_t hash = 0;
+    std::uint32_t id = kFree;
+  };
+
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.id == kFree) continue;
+      std::size_t at = slot.hash & mask;
+      while (slots_[at].id != kFree) at = (at + 1) & mask;
+      slots_[at] = slot;
+    }
+  }
+
+  std::vector<std::string_view> texts_;
+  std::vector<Slot> slots_;
+  std::uint32_t lastId_ = 0;
+};
+
+// What tells groups apart: the numbers of the series, material and date texts.
+struct GroupKey {
+  std::uint32_t series = 0;
+  std::uint32_t material = 0;
+  std::uint32_t date = 0;
+  friend bool operator==(const GroupKey&, const GroupKey&) = default;
+};
+
+std::size_t HashOf(const GroupKey& key) {
+  return Spread((std::uint64_t{key.series} << 32 | key.material) ^ std::uint64_t{key.date} * 0x9E3779B97F4A7C15ull);
+}
+
+// What a group needs while the rows are read and not after: its key, the first
+// row's speed and the extreme times of day (the date is the group's own).
+struct GroupWork {
+  GroupKey key;
+  std::uint32_t speed = 0;
+  std::int32_t firstSecond = kNoSecond;
+  std::int32_t lastSecond = kNoSecond;
+};
+
+// Open addressing over group numbers, with 32 bits of the hash beside each to
+// skip most foreign slots without looking at the group: eight bytes a slot keep the
+// table small for a million groups.
+class GroupIndex {
+ public:
+  explicit GroupIndex(const std::vector<GroupWork>& groups) : groups_(groups), slots_(1024) {}
+
+  // Asks the processor to fetch the slot `hash` starts at, ahead of its use.
+  void Prefetch(std::size_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
+
+  // The group of `key` (whose HashOf is `hash`), or `fresh` after recording it as
+  // that when there is none.
+  int FindOrAdd(const GroupKey& key, std::size_t hash, int fresh) {
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    for (;; at = (at + 1) & mask) {
+      const Slot& slot = slots_[at];
+      if (slot.group < 0) break;
+      if (slot.tag == tag && groups_[slot.group].key == key) return slot.group;
+    }
+    if (++used_ * 2 > slots_.size()) {
+      Grow();
+      mask = slots_.size() - 1;
+      at = hash & mask;
+      while (slots_[at].group >= 0) at = (at + 1) & mask;
+    }
+    slots_[at] = {tag, fresh};
+    return fresh;
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t tag = 0;
+    int group = -1;
+  };
+
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.group < 0) continue;
+      std::size_t at = HashOf(groups_[slot.group].key) & mask;
+      while (slots_[at].group >= 0) at = (at + 1) & mask;
+      slots_[at] = slot;
+    }
+  }
+
+  const std::vector<GroupWork>& groups_;
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
+
+void Add(SeriesLine& line, double x) {
+  if (line.n == 0) {
+    line.min = std::numeric_limits<double>::infinity();
+    line.max = -std::numeric_limits<double>::infinity();
+  }
+  ++line.n;
+  const double delta = x - line.mean;
+  line.mean += delta / static_cast<double>(line.n);
+  line.m2 += delta * (x - line.mean);
+  if (x < line.min) line.min = x;
+  if (x > line.max) line.max = x;
+}
+
+// Chan's formula: the figures of `into` and `other` as one set.
+void Merge(SeriesLine& into, const SeriesLine& other) {
+  if (other.n == 0) return;
+  if (into.n == 0) {
+    into.n = other.n;
+    into.mean = other.mean;
+    into.m2 = other.m2;
+    into.min = other.min;
+    into.max = other.max;
+    return;
+  }
+  const double total = static_cast<double>(into.n) + static_cast<double>(other.n);
+  const double delta = other.mean - into.mean;
+  into.mean += delta * static_cast<double>(other.n) / total;
+  into.m2 += other.m2 + delta * delta * static_cast<double>(into.n) * static_cast<double>(other.n) / total;
+  into.n += other.n;
+  into.min = std::min(into.min, other.min);
+  into.max = std::max(into.max, other.max);
+}
+
+bool RowIsBlank(const std::vector<std::string_view>& cells) {
+  for (std::string_view cell : cells) {
+    if (!cell.empty()) return false;
+  }
+  return true;
+}
+
+std::int64_t DayOf(std::string_view date, const FormatSettings& fs) {
+  const std::optional<CivilDate> day = TryParseDate(date, fs);
+  return day ? DaysFromCivil(*day) : kNoDay;
+}
+
+std::int32_t SecondOf(std::string_view time, const FormatSettings& fs) {
+  // The table's own "hh:mm:ss" directly; other shapes through the general reader.
+  const auto digit = [&](std::size_t i) { return time[i] >= '0' && time[i] <= '9' ? time[i] - '0' : -100; };
+  if (time.size() == 8 && time[2] == fs.timeSeparator && time[5] == fs.timeSeparator) {
+    const int hour = digit(0) * 10 + digit(1);
+    const int minute = digit(3) * 10 + digit(4);
+    const int second = digit(6) * 10 + digit(7);
+    if (hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60) {
+      return hour * 3600 + minute * 60 + second;
+    }
+  }
+  const std::optional<TimeOfDay> t = TryParseTime(time, fs);
+  return t ? t->hour * 3600 + t->minute * 60 + t->second : kNoSecond;
+}
+
+// What the pass over the rows keeps of one row between finding its group and
+// adding its figures.
+struct PendingRow {
+  int row = 0;
+  GroupKey key;
+  std::size_t hash = 0;
+  std::uint32_t speed = 0;
+  std::string_view time;
+  std::string_view thickness;
+  int group = -1;
+};
+
+// The earliest and the latest moment over the groups, as day * 86400 + second.
+struct MomentRange {
+  std::int64_t first = kNoDay;
+  std::int64_t last = kNoDay;
+  int firstRow = -1;
+  int lastRow = -1;
+
+  void Track(std::int64_t key, int row) {
+    if (firstRow < 0 || key < first) {
+      first = key;
+      firstRow = row;
+    }
+    if (lastRow < 0 || key > last) {
+      last = key;
+      lastRow = row;
+    }
+  }
+};
+
+}  // namespace
+
+std::optional<SeriesLines> ComputeSeriesLines(GridSnapshot snapshot, const FormatSettings& fs,
+                                              const std::function<bool()>& stop) {
+  SeriesLines result;
+  const int rowCount = snapshot.RowCount();
+  result.rowLine.assign(static_cast<std::size_t>(std::max(rowCount, 0)), -1);
+  std::vector<SeriesLine>& lines = result.lines;
+  std::vector<GroupWork> work;
+  // At most one group a row: reserved at that, the vectors never move while they
+  // grow, and pages no group reaches are never touched.
+  const auto mostGroups = static_cast<std::size_t>(std::max(rowCount - GridData::FixedRows(), 0));
+  lines.reserve(mostGroups);
+  work.reserve(mostGroups);
+  GroupIndex index(work);
+  TextIds seriesIds, materialIds, dateIds, speedIds;
+  std::vector<std::int64_t> dayOfDate;  // by date number: each date text is parsed once
+  std::vector<std::string_view> cells;
+  // Rows go in blocks: the group slots and groups a block needs are fetched for all
+  // its rows before the first is used, so the memory's delays overlap instead of
+  // adding up when the groups interleave. Rows are still added in table order.
+  constexpr int kBlockRows = 64;
+  std::array<PendingRow, kBlockRows> block;
+  int current = -1;
+  int nextStopCheck = kRowsBetweenStopChecks;
+  for (int row = GridData::FixedRows(); row < rowCount;) {
+    if (row >= nextStopCheck) {
+      if (stop && stop()) return std::nullopt;
+      nextStopCheck = row + kRowsBetweenStopChecks;
+    }
+    int pending = 0;
+    for (; pending < kBlockRows && row < rowCount; ++row) {
+      // One pass over the row's bytes for all its cells.
+      snapshot.ReadRow(row, cells);
+      if (cells.size() <= kColSpeed) cells.resize(kColSpeed + 1);
+      const std::string_view series = cells[kColSeries];
+      const std::string_view material = cells[kColMaterial];
+      const std::string_view date = cells[kColDate];
+      if (series.empty() && material.empty() && date.empty() && RowIsBlank(cells)) continue;
+      PendingRow& p = block[pending++];
+      p.row = row;
+      p.key = {seriesIds.IdOf(series), materialIds.IdOf(material), dateIds.IdOf(date)};
+      if (p.key.date == dayOfDate.size()) dayOfDate.push_back(DayOf(date, fs));
+      p.hash = HashOf(p.key);
+      p.speed = speedIds.IdOf(cells[kColSpeed]);
+      p.time = cells[kColTime];
+      p.thickness = cells[kColThickness];
+      index.Prefetch(p.hash);
+    }
+    for (int i = 0; i < pending; ++i) {
+      PendingRow& p = block[i];
+      // Rows of one group usually follow each other: try the last group first.
+      if (current < 0 || work[current].key != p.key) {
+        const int fresh = static_cast<int>(work.size());
+        current = index.FindOrAdd(p.key, p.hash, fresh);
+        if (current == fresh) {
+          work.push_back({p.key, p.speed, kNoSecond, kNoSecond});
+          lines.emplace_back().keyRow = p.row;
+        }
+      }
+      p.group = current;
+      __builtin_prefetch(&lines[current]);
+      __builtin_prefetch(&work[current]);
+    }
+    for (int i = 0; i < pending; ++i) {
+      const PendingRow& p = block[i];
+      SeriesLine& line = lines[p.group];
+      GroupWork& group = work[p.group];
+      result.rowLine[p.row] = p.group;
+      if (p.speed != group.speed) line.speedMixed = true;
+      double value = 0;
+      if (ReadThickness(p.thickness, fs, value)) {
+        Add(line, value);
+      } else {
+        ++line.invalid;
+      }
+      if (dayOfDate[group.key.date] == kNoDay) continue;
+      const std::int32_t second = SecondOf(p.time, fs);
+      if (second == kNoSecond) continue;
+      if (line.firstMoment < 0 || second < group.firstSecond) {
+        group.firstSecond = second;
+        line.firstMoment = p.row;
+      }
+      if (line.lastMoment < 0 || second > group.lastSecond) {
+        group.lastSecond = second;
+        line.lastMoment = p.row;
+      }
+    }
+  }
+
+  // A number that recurs with another material or date marks each of its groups.
+  std::vector<int> groupsPerSeries(seriesIds.Count(), 0);
+  for (const GroupWork& group : work) ++groupsPerSeries[group.key.series];
+
+  SeriesLine& total = result.total;
+  MomentRange moments;
+  for (std::size_t g = 0; g < lines.size(); ++g) {
+    SeriesLine& line = lines[g];
+    const GroupWork& group = work[g];
+    line.split = groupsPerSeries[group.key.series] > 1;
+    Merge(total, line);
+    total.invalid += line.invalid;
+    if (line.firstMoment >= 0) {
+      const std::int64_t day = dayOfDate[group.key.date] * 86400;
+      moments.Track(day + group.firstSecond, line.firstMoment);
+      moments.Track(day + group.lastSecond, line.lastMoment);
+    }
+    total.materialMixed = total.materialMixed || group.key.material != work.front().key.material;
+    total.speedMixed = total.speedMixed || line.speedMixed || group.speed != work.front().speed;
+  }
+  total.firstMoment = moments.firstRow;
+  total.lastMoment = moments.lastRow;
+  if (!lines.empty()) total.keyRow = lines.front().keyRow;
+  result.snapshot = std::move(snapshot);
+  return result;
+}
+
+SeriesStatsRow ExpandSeriesLine(const SeriesLines& stats, const SeriesLine& line, bool isTotal) {
+  SeriesStatsRow out;
+  const GridSnapshot& grid = stats.snapshot;
+  const bool named = !isTotal || !stats.lines.empty();
+  if (!isTotal) out.series = grid.Cell(kColSeries, line.keyRow);
+  if (named && !line.materialMixed) out.material = grid.Cell(kColMaterial, line.keyRow);
+  if (named && !line.speedMixed) out.speed = grid.Cell(kColSpeed, line.keyRow);
+  out.n = line.n;
+  out.invalid = line.invalid;
+  if (line.n == 0) {
+    out.mean = out.min = out.max = out.range = out.sd = out.cv = kNaN;
+  } else {
+    out.mean = line.mean;
+    out.min = line.min;
+    out.max = line.max;
+    out.range = line.max - line.min;
+    out.sd = line.n < 2 ? kNaN : std::sqrt(line.m2 / static_cast<double>(line.n - 1));
+    out.cv = std::isnan(out.sd) || line.mean == 0 ? kNaN : out.sd / line.mean * 100.0;
+  }
+  if (line.firstMoment >= 0) {
+    out.firstDate = grid.Cell(kColDate, line.firstMoment);
+    out.firstTime = grid.Cell(kColTime, line.firstMoment);
+    out.lastDate = grid.Cell(kColDate, line.lastMoment);
+    out.lastTime = grid.Cell(kColTime, line.lastMoment);
+  }
+  out.split = line.split;
+  out.firstRow = line.keyRow;
+  return out;
+}
+
+}  // namespace rz47
