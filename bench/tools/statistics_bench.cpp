@@ -10,10 +10,13 @@
 #include "platform/format_settings.h"
 #include "table/columns.h"
 #include "table/grid_data.h"
+#include "table/series_lines.h"
 #include "table/series_stats.h"
+#include "table/sort_grid.h"
 #include "table/qt/grid_model.h"
 #include "tools/series_chart.h"
 #include "tools/statistics_window.h"
+#include "../archive/realistic_table.h"
 
 namespace rz47 {
 namespace {
@@ -47,7 +50,8 @@ void BM_OpenStatisticsWindow(benchmark::State& state) {
     StatisticsWindow window(model, language);
     window.show();
     QApplication::processEvents();
-    benchmark::DoNotOptimize(window.Statistics().total.mean);
+    while (window.Computing()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    benchmark::DoNotOptimize(window.Total().mean);
   }
 }
 
@@ -57,6 +61,23 @@ void BM_ComputeStatistics(benchmark::State& state) {
   for (auto _ : state) {
     SeriesStatistics stats = ComputeSeriesStatistics(grid);
     benchmark::DoNotOptimize(stats);
+  }
+}
+
+// A merged archive: series numbers recur with other materials and dates, so nearly
+// every row is a statistics line of its own (about 935,000 lines).
+void BM_ComputeMergedArchiveStatistics(benchmark::State& state) {
+  static GridData grid = [] {
+    GridData g;
+    bench::FillRealisticTable(g, 1'000'000);
+    return g;
+  }();
+  // Arg 1: sorted by thickness first, so the rows of a group lie far apart.
+  if (state.range(0) == 1) SortGrid(grid, 6, 1);
+  if (state.range(0) == 0) SortGrid(grid, 0, 1);
+  for (auto _ : state) {
+    std::optional<SeriesLines> lines = ComputeSeriesLines(grid.Snapshot(), CurrentFormatSettings());
+    benchmark::DoNotOptimize(lines);
   }
 }
 
@@ -87,6 +108,7 @@ void BM_ChartRedraw(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ComputeStatistics)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ComputeMergedArchiveStatistics)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_OpenStatisticsWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ChartRedraw)->Arg(100'000)->Arg(1'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,7 +1,5 @@
 #include "tools/statistics_window.h"
 
-#include <QAbstractTableModel>
-#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -9,12 +7,14 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/cp1251.h"
 #include "platform/format_settings.h"
@@ -26,71 +26,20 @@
 #include "table/series_points.h"
 #include "table/series_stats_text.h"
 #include "tools/series_chart.h"
+#include "tools/statistics_computer.h"
+#include "tools/stats_table_model.h"
 #include "tools/tool_widgets.h"
 
 namespace rz47 {
 
 namespace stats_window_texts {
 inline constexpr TextPair kCopy{"Копировать", "Copy"};
+inline constexpr TextPair kComputing{"Вычисление…", "Computing…"};
 inline constexpr TextPair kMeasurementNumber{"Номер измерения в серии", "Measurement number in the series"};
 inline constexpr TextPair kNotValidNote{
     "Строк не в счёт: %1 (толщина пуста, NAN/INF или не читается как число)",
     "Rows not valid: %1 (thickness empty, NAN/INF or not a number)"};
 }  // namespace stats_window_texts
-
-// The statistics lines as a table of texts: one row per series, then the total.
-class StatsTableModel : public QAbstractTableModel {
- public:
-  using QAbstractTableModel::QAbstractTableModel;
-
-  void SetLines(const SeriesStatistics& stats, int lang) {
-    beginResetModel();
-    lang_ = lang;
-    headings_ = StatsHeadingCells(lang);
-    lines_.clear();
-    lines_.reserve(stats.series.size() + 1);
-    for (const SeriesStatsRow& row : stats.series) lines_.push_back(StatsRowCells(row, false, lang));
-    lines_.push_back(StatsRowCells(stats.total, true, lang));
-    endResetModel();
-  }
-
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
-  }
-  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
-    return parent.isValid() ? 0 : kStatsColumnCount;
-  }
-
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid()) return {};
-    const bool total = index.row() == rowCount() - 1;
-    if (role == Qt::DisplayRole) return ToQString(lines_[index.row()][index.column()]);
-    if (role == Qt::TextAlignmentRole) {
-      const bool number = index.column() >= static_cast<int>(StatsColumn::Speed) &&
-                          index.column() <= static_cast<int>(StatsColumn::Cv);
-      return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
-    }
-    if (role == Qt::FontRole && total) {
-      QFont font;
-      font.setBold(true);
-      return font;
-    }
-    return {};
-  }
-
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal) {
-      return section < static_cast<int>(headings_.size()) ? ToQString(headings_[section]) : QVariant();
-    }
-    return section + 1;
-  }
-
- private:
-  int lang_ = 0;
-  std::vector<std::string> headings_;
-  std::vector<std::vector<std::string>> lines_;
-};
 
 StatisticsWindow::StatisticsWindow(GridModel& grid, LanguageSetting& language, QWidget* parent)
     : QWidget(parent, Qt::Window), grid_(grid), language_(language) {
@@ -102,14 +51,20 @@ StatisticsWindow::StatisticsWindow(GridModel& grid, LanguageSetting& language, Q
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->setVisible(false);
+  // Every line is as high as the others: the view need not ask a million of them.
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(Scaled(kDefaultRowHeight));
   table_->horizontalHeader()->setStretchLastSection(true);
   copyButton_ = new QPushButton(this);
   copyButton_->setObjectName(QStringLiteral("StatisticsCopy"));
   invalidLabel_ = new QLabel(this);
   invalidLabel_->setObjectName(QStringLiteral("StatisticsNotValid"));
+  statusLabel_ = new QLabel(this);
+  statusLabel_->setObjectName(QStringLiteral("StatisticsStatus"));
+  statusLabel_->hide();
 
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(statusLabel_);
   buttons->addWidget(invalidLabel_, 1);
   buttons->addWidget(copyButton_);
   chart_ = new SeriesChart(this);
@@ -128,41 +83,157 @@ StatisticsWindow::StatisticsWindow(GridModel& grid, LanguageSetting& language, Q
   auto* copyKey = new QShortcut(QKeySequence::Copy, this);
   copyKey->setContext(Qt::WindowShortcut);
   connect(copyKey, &QShortcut::activated, this, &StatisticsWindow::CopyToClipboard);
+  auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  closeKey->setContext(Qt::WindowShortcut);
+  connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
-  // A read fills the table cell by cell: compute once after a burst of signals, and
+  // Results come on the worker thread; they are shown on this one, and never after
+  // the window is gone (the queued call dies with its context object).
+  computer_ = std::make_unique<StatisticsComputer>([this](std::uint64_t request, std::shared_ptr<const SeriesLines> lines) {
+    QMetaObject::invokeMethod(
+        this, [this, request, lines = std::move(lines)]() mutable { OnComputed(request, std::move(lines)); },
+        Qt::QueuedConnection);
+  });
+
+  // A read fills the table cell by cell: refresh once after a burst of signals, and
   // on a large table seldom enough that a running read is not slowed down.
   refreshTimer_ = new QTimer(this);
   refreshTimer_->setSingleShot(true);
   refreshTimer_->setInterval(0);
   connect(refreshTimer_, &QTimer::timeout, this, &StatisticsWindow::Refresh);
-  connect(&grid_, &QAbstractItemModel::modelReset, this, &StatisticsWindow::ScheduleRefresh);
+  const auto rowsChanged = [this] {
+    orderChanged_ = true;
+    ScheduleRefresh();
+  };
+  connect(&grid_, &QAbstractItemModel::modelReset, this, rowsChanged);
+  connect(&grid_, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+  connect(&grid_, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+  connect(&grid_, &QAbstractItemModel::rowsMoved, this, rowsChanged);
+  connect(&grid_, &QAbstractItemModel::layoutChanged, this, rowsChanged);
   connect(&grid_, &QAbstractItemModel::dataChanged, this, &StatisticsWindow::ScheduleRefresh);
-  connect(&grid_, &QAbstractItemModel::rowsRemoved, this, &StatisticsWindow::ScheduleRefresh);
-  connect(&grid_, &QAbstractItemModel::rowsInserted, this, &StatisticsWindow::ScheduleRefresh);
-  connect(&grid_, &QAbstractItemModel::rowsMoved, this, &StatisticsWindow::ScheduleRefresh);
-  connect(&grid_, &QAbstractItemModel::layoutChanged, this, &StatisticsWindow::ScheduleRefresh);
 
   resize(Scaled(1100), Scaled(640));
+  SetLang();
   KeepTitleWhole(*this);
   Refresh();
-  if (!stats_.series.empty()) table_->selectRow(0);
   languageObserver_ = language_.Observe([this](int) { SetLang(); });
 }
 
-StatisticsWindow::~StatisticsWindow() { language_.Forget(languageObserver_); }
+StatisticsWindow::~StatisticsWindow() {
+  language_.Forget(languageObserver_);
+  computer_.reset();  // no result may arrive from here on
+  grid_.Grid().StopTrackingRowOrigins();
+}
+
+void StatisticsWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!placed_ && parentWidget() != nullptr) {
+    placed_ = true;
+    const QRect over = parentWidget()->window()->frameGeometry();
+    QRect frame = frameGeometry();
+    frame.moveCenter(over.center());
+    move(frame.topLeft());
+  }
+  if (stale_) Refresh();
+}
 
 void StatisticsWindow::ScheduleRefresh() {
+  if (!isVisible() && lines_ != nullptr) {
+    stale_ = true;  // computed when the window is shown again
+    return;
+  }
   if (!refreshTimer_->isActive()) refreshTimer_->start();
 }
 
 void StatisticsWindow::Refresh() {
   refreshTimer_->stop();
+  stale_ = false;
+  GridData& grid = grid_.Grid();
+  const std::uint64_t revision = grid.ContentRevision();
+  if (computing_ ? revision == requestedRevision_ : lines_ != nullptr && revision == shownRevision_) {
+    // The texts are those computed (or being computed): only the order may differ.
+    if (!computing_ && orderChanged_) {
+      FollowRowOrder();
+      UpdateChart();
+      emit FiguresShown();
+    }
+    return;
+  }
   QElapsedTimer clock;
   clock.start();
-  stats_ = ComputeSeriesStatistics(grid_.Grid());
-  // The next refresh waits at least ten times as long as this one took.
+  // The snapshot and the row origins start together: the origins then map the
+  // snapshot's rows to wherever later moves take them.
+  GridSnapshot snapshot = grid.Snapshot();
+  grid.TrackRowOrigins();
+  orderChanged_ = false;
+  if (grid.RowCount() < workerFromRows_) {
+    computing_ = false;  // a result still to come is out of date
+    shownRevision_ = revision;
+    ShowLines(std::make_shared<const SeriesLines>(*ComputeSeriesLines(std::move(snapshot), CurrentFormatSettings())));
+    UpdateStatus();
+  } else {
+    computing_ = true;
+    requestedRevision_ = revision;
+    latestRequest_ = computer_->Request(std::move(snapshot), CurrentFormatSettings());
+    UpdateStatus();
+  }
+  // The next refresh waits at least ten times as long as this one kept the thread.
   refreshTimer_->setInterval(static_cast<int>(std::min<qint64>(clock.elapsed() * 10, 2000)));
-  SetLang();
+}
+
+void StatisticsWindow::OnComputed(std::uint64_t request, std::shared_ptr<const SeriesLines> lines) {
+  if (!computing_ || request != latestRequest_) return;
+  computing_ = false;
+  shownRevision_ = requestedRevision_;
+  ShowLines(std::move(lines));
+  UpdateStatus();
+}
+
+void StatisticsWindow::ShowLines(std::shared_ptr<const SeriesLines> lines) {
+  const int selected = table_->currentIndex().row();
+  lines_ = std::move(lines);
+  firstRows_.clear();
+  if (orderChanged_) {
+    FollowRowOrder();
+  } else {
+    model_->SetLines(lines_, {}, language_.Index(), CurrentFormatSettings());
+  }
+  invalidLabel_->setText(lines_->total.invalid == 0
+                             ? QString()
+                             : QText(stats_window_texts::kNotValidNote, language_.Index()).arg(lines_->total.invalid));
+  FitColumns();
+  table_->selectRow(selected >= 0 && selected < model_->rowCount() ? selected : 0);
+  UpdateChart();
+  emit FiguresShown();
+}
+
+void StatisticsWindow::FollowRowOrder() {
+  orderChanged_ = false;
+  const GridData& grid = grid_.Grid();
+  const std::vector<int>& rowLine = lines_->rowLine;
+  firstRows_.assign(lines_->lines.size(), -1);
+  std::vector<int> order;
+  order.reserve(lines_->lines.size());
+  for (int row = GridData::FixedRows(); row < grid.RowCount(); ++row) {
+    const int origin = grid.RowOrigin(row);
+    if (origin < 0 || origin >= static_cast<int>(rowLine.size())) continue;
+    const int line = rowLine[origin];
+    if (line < 0 || firstRows_[line] >= 0) continue;
+    firstRows_[line] = row;
+    order.push_back(line);
+  }
+  const int selected = table_->currentIndex().row();
+  model_->SetLines(lines_, std::move(order), language_.Index(), CurrentFormatSettings());
+  if (selected >= 0 && selected < model_->rowCount()) table_->selectRow(selected);
+}
+
+int StatisticsWindow::FirstRowOf(int line) const {
+  return firstRows_.empty() ? lines_->lines[line].keyRow : firstRows_[line];
+}
+
+void StatisticsWindow::UpdateStatus() {
+  statusLabel_->setText(QText(stats_window_texts::kComputing, language_.Index()));
+  statusLabel_->setVisible(computing_);
 }
 
 void StatisticsWindow::SetLang() {
@@ -170,53 +241,70 @@ void StatisticsWindow::SetLang() {
   setWindowTitle(QText(stats_texts::kTitle, lang));
   copyButton_->setText(QText(stats_window_texts::kCopy, lang));
   chart_->SetAxisTitles(QText(stats_window_texts::kMeasurementNumber, lang), QText(kColumns[6].heading, lang));
-  invalidLabel_->setText(stats_.total.invalid == 0
-                             ? QString()
-                             : QText(stats_window_texts::kNotValidNote, lang).arg(stats_.total.invalid));
-  const int selected = table_->currentIndex().row();
-  model_->SetLines(stats_, lang);
+  const std::int64_t invalid = lines_ ? lines_->total.invalid : 0;
+  invalidLabel_->setText(invalid == 0 ? QString() : QText(stats_window_texts::kNotValidNote, lang).arg(invalid));
+  UpdateStatus();
+  model_->SetLang(lang);
   FitColumns();
-  if (selected >= 0 && selected < model_->rowCount()) table_->selectRow(selected);
-  UpdateChart();
 }
 
 void StatisticsWindow::FitColumns() {
-  // Measured over the first lines and the total only: a table of many thousand series
-  // would otherwise be measured cell by cell.
-  constexpr int kMeasuredLines = 200;
+  // Measured over a sample of the lines that holds the widest texts: a table of a
+  // million lines would otherwise be measured cell by cell.
   QFont bold = table_->font();
   bold.setBold(true);  // the total line's font, the wider one
   const QFontMetrics cells(bold);
   QFont headingFont = table_->horizontalHeader()->font();
   headingFont.setBold(true);  // styles draw headings bold
   const QFontMetrics headings(headingFont);
-  const int rows = model_->rowCount();
-  for (int col = 0; col < model_->columnCount(); ++col) {
-    int width = headings.horizontalAdvance(model_->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString());
-    for (int row = 0; row < rows; row = row + 1 == kMeasuredLines ? std::max(row + 1, rows - 1) : row + 1) {
-      width = std::max(width, cells.horizontalAdvance(model_->data(model_->index(row, col), Qt::DisplayRole).toString()));
-    }
-    table_->setColumnWidth(col, width + Scaled(20));
+  std::vector<int> widths(kStatsColumnCount);
+  for (int col = 0; col < kStatsColumnCount; ++col) {
+    widths[col] = headings.horizontalAdvance(model_->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString());
   }
+  for (int row : model_->WidthSampleRows()) {
+    const std::vector<std::string> texts = model_->RowCells(row);
+    for (int col = 0; col < kStatsColumnCount && col < static_cast<int>(texts.size()); ++col) {
+      widths[col] = std::max(widths[col], cells.horizontalAdvance(ToQString(texts[col])));
+    }
+  }
+  for (int col = 0; col < kStatsColumnCount; ++col) table_->setColumnWidth(col, widths[col] + Scaled(20));
 }
 
 void StatisticsWindow::UpdateChart() {
   std::vector<SeriesChart::Series> shown;
-  const QModelIndexList rows = table_->selectionModel()->selectedRows();
-  std::vector<int> lines;
-  for (const QModelIndex& index : rows) {
-    if (index.row() < static_cast<int>(stats_.series.size())) lines.push_back(index.row());
-  }
-  std::sort(lines.begin(), lines.end());
-  for (int line : lines) {
-    const SeriesStatsRow& row = stats_.series[line];
-    shown.push_back({CollectSeriesPoints(grid_.Grid(), row), row.mean, row.sd});
+  if (lines_ != nullptr) {
+    std::vector<int> rows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    for (int row : rows) {
+      const int line = model_->LineAt(row);
+      if (line < 0) continue;
+      SeriesStatsRow figures = ExpandSeriesLine(*lines_, lines_->lines[line], false);
+      figures.firstRow = FirstRowOf(line);
+      shown.push_back({CollectSeriesPoints(grid_.Grid(), figures), figures.mean, figures.sd});
+    }
   }
   chart_->SetSeries(std::move(shown));
 }
 
+SeriesStatsRow StatisticsWindow::Total() const {
+  return lines_ ? ExpandSeriesLine(*lines_, lines_->total, true) : SeriesStatsRow{};
+}
+
+int StatisticsWindow::WorkerComputations() const { return computer_->Completed(); }
+
 QString StatisticsWindow::CopyText() const {
-  return QString::fromStdString(Cp1251ToUtf8(BuildStatsTsv(stats_, language_.Index(), "\r\n")));
+  std::string text;
+  const auto append = [&text](const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (i > 0) text += '\t';
+      text += cells[i];
+    }
+    text += "\r\n";
+  };
+  append(StatsHeadingCells(language_.Index()));
+  for (int row = 0; row < model_->rowCount(); ++row) append(model_->RowCells(row));
+  return QString::fromStdString(Cp1251ToUtf8(text));
 }
 
 void StatisticsWindow::CopyToClipboard() { QApplication::clipboard()->setText(CopyText()); }
