@@ -202,7 +202,7 @@ void StatisticsWindow::ShowLines(std::shared_ptr<const SeriesLines> lines) {
                              ? QString()
                              : QText(stats_window_texts::kNotValidNote, language_.Index()).arg(lines_->total.invalid));
   FitColumns();
-  table_->selectRow(selected >= 0 && selected < model_->rowCount() ? selected : 0);
+  SelectLine(selected >= 0 && selected < model_->rowCount() ? selected : 0);
   UpdateChart();
   emit FiguresShown();
 }
@@ -224,7 +224,14 @@ void StatisticsWindow::FollowRowOrder() {
   }
   const int selected = table_->currentIndex().row();
   model_->SetLines(lines_, std::move(order), language_.Index(), CurrentFormatSettings());
-  if (selected >= 0 && selected < model_->rowCount()) table_->selectRow(selected);
+  if (selected >= 0 && selected < model_->rowCount()) SelectLine(selected);
+}
+
+void StatisticsWindow::SelectLine(int row) {
+  // Through the selection model: the view's own selectRow needs a laid-out header,
+  // which a window not yet shown does not have.
+  const QModelIndex index = model_->index(row, 0);
+  table_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 int StatisticsWindow::FirstRowOf(int line) const {

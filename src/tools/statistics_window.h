@@ -78,6 +78,7 @@ class StatisticsWindow : public QWidget {
   // Maps the lines to the grid's present order: their first rows and display order.
   void FollowRowOrder();
   void UpdateStatus();
+  void SelectLine(int row);
   // Shows the series of the selected lines (the total line stands for none).
   void UpdateChart();
   void FitColumns();

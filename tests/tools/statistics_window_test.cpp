@@ -1,21 +1,33 @@
 // The series statistics window opened from the main window: its lines, both
 // languages through the language menu, copying, following the main table when rows
 // are read, deleted and sorted, and the chart of the chosen series whose points
-// select their rows in the main table.
+// select their rows in the main table. Large tables: the figures computed on the
+// worker thread ("Computing…" meanwhile), newer changes superseding older ones,
+// deletions, sorts and edits followed (sorts without computing again), columns wide
+// enough for the widest figure anywhere; the window centred over the main window,
+// closed by Escape and the close box, and up to date when opened again.
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <mutex>
 
 #include "app/main_window.h"
+#include "app/string_grid_view.h"
 #include "platform/cp1251.h"
 #include "table/columns.h"
+#include "table/qt/grid_model.h"
+#include "table/series_points.h"
+#include "table/table_rules.h"
 #include "table/series_stats_text.h"
 #include "table/sort_grid.h"
 #include "tool_test_support.h"
 #include "tools/series_chart.h"
+#include "tools/statistics_computer.h"
 #include "tools/statistics_window.h"
 
 namespace rz47 {
@@ -42,6 +54,25 @@ const std::vector<Cells> kRows{
     {"3", "10:00:02", "01.02.2024", "1", "1", "Бетон", "5.00", "4000"},
     {"4", "10:00:03", "01.02.2024", "1", "2", "Бетон", "NAN", "4000"},
 };
+
+// What the window must show for `grid` now: the copy text of figures computed afresh.
+QString Expected(const GridData& grid, int lang) {
+  return QString::fromStdString(Cp1251ToUtf8(BuildStatsTsv(ComputeSeriesStatistics(grid), lang, "\r\n")));
+}
+
+// `rows` rows of `perSeries` measurements a series, over two materials and dates, so
+// series numbers recur (two lines each), with thicknesses that vary.
+std::vector<Cells> ManyRows(int rows, int perSeries) {
+  std::vector<Cells> out;
+  out.reserve(rows);
+  for (int i = 0; i < rows; ++i) {
+    const int series = i / perSeries;
+    out.push_back({std::to_string(i + 1), "10:00:00", series % 2 ? "01.02.2024" : "02.02.2024",
+                   std::to_string(series / 2 + 1), "1", series % 3 ? "Бетон" : "Сталь",
+                   std::to_string(1 + i % 7) + "." + std::to_string(i % 10) + "0", "4000"});
+  }
+  return out;
+}
 
 QString CellText(QTableView* table, int row, int col) {
   return table->model()->data(table->model()->index(row, col)).toString();
@@ -190,6 +221,211 @@ class StatisticsWindowTest : public QObject {
     // Far from every point: the selection stays.
     QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, QPoint(chart->width() / 2, 2));
     QCOMPARE(main.Grid().Selection().top, 20);
+  }
+
+  void ctrlTShowsComputingThenTheFigures() {
+    MainWindow main;
+    FillTable(main.Grid(), ManyRows(25000, 50));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QTest::keyClick(main.tableView, Qt::Key_T, Qt::ControlModifier);
+    auto* window = main.findChild<StatisticsWindow*>();
+    QVERIFY(window != nullptr);
+    QVERIFY(window->isVisible());
+    QVERIFY(window->Computing());
+    QVERIFY(window->StatusLabel()->isVisible());
+    QCOMPARE(window->StatusLabel()->text(), QString::fromUtf8("Вычисление…"));
+    QCOMPARE(window->Table()->model()->rowCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Computing(), 30000);
+    QVERIFY(!window->StatusLabel()->isVisible());
+    QCOMPARE(window->Table()->model()->rowCount(), 501);
+    QCOMPARE(window->CopyText(), Expected(main.Grid(), 0));
+
+    main.Lang1->trigger();
+    main.Grid().SetCell(6, 3, "9.99");
+    QTRY_VERIFY(window->Computing());
+    QCOMPARE(window->StatusLabel()->text(), QString("Computing…"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Computing(), 30000);
+    QCOMPARE(window->CopyText(), Expected(main.Grid(), 1));
+  }
+
+  void aNewerRequestSupersedesTheOneUnderWay() {
+    // A large table first, then two small ones at once: the first is abandoned, the
+    // second replaced while waiting; only the newest is computed to its end.
+    GridData large(kStandardColCount, 300001);
+    const std::vector<std::string_view> row{"1", "10:00:00", "01.02.2024", "1", "1", "x", "1.00", "4000"};
+    for (int r = 1; r < large.RowCount(); ++r) large.SetRow(r, row);
+    GridData small(kStandardColCount, 3);
+    small.SetRow(1, row);
+    small.SetRow(2, {"2", "10:00:00", "01.02.2024", "1", "1", "x", "3.00", "4000"});
+    std::mutex mutex;
+    std::vector<std::pair<std::uint64_t, std::int64_t>> delivered;  // request, n
+    {
+      StatisticsComputer computer([&](std::uint64_t request, std::shared_ptr<const SeriesLines> lines) {
+        const std::lock_guard lock(mutex);
+        delivered.emplace_back(request, lines->total.n);
+      });
+      computer.Request(large.Snapshot(), CurrentFormatSettings());
+      computer.Request(large.Snapshot(), CurrentFormatSettings());
+      const std::uint64_t newest = computer.Request(small.Snapshot(), CurrentFormatSettings());
+      QTRY_VERIFY_WITH_TIMEOUT(computer.Completed() > 0, 30000);
+      QTest::qWait(50);
+      QCOMPARE(computer.Completed(), 1);
+      const std::lock_guard lock(mutex);
+      QCOMPARE(delivered.size(), std::size_t{1});
+      QCOMPARE(delivered[0].first, newest);
+      QCOMPARE(delivered[0].second, std::int64_t{2});
+    }
+    // A window: changes in a burst show their figures once, those of the last.
+    GridModel model(small);
+    LanguageSetting language;
+    StatisticsWindow window(model, language);
+    window.SetWorkerFromRows(0);
+    QSignalSpy shown(&window, &StatisticsWindow::FiguresShown);
+    for (const char* value : {"5.00", "7.00", "11.00"}) {
+      small.SetCell(6, 1, value);
+      window.Refresh();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Computing(), 30000);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(window.Total().mean, 7.0);
+  }
+
+  void followsDeletionsSortsAndEditsComputedOnTheWorker() {
+    MainWindow main;
+    GridData& grid = main.Grid();
+    // Series 3 recurs with another material (two lines); series 5 has one row.
+    FillTable(grid, {
+                        {"1", "10:00:00", "01.02.2024", "3", "1", "Бетон", "1.00", "4000"},
+                        {"2", "10:00:01", "01.02.2024", "5", "1", "Бетон", "7.00", "4000"},
+                        {"3", "10:00:02", "01.02.2024", "3", "2", "Бетон", "3.00", "4100"},
+                        {"4", "10:00:03", "01.02.2024", "3", "3", "Сталь", "2.00", "5900"},
+                        {"5", "10:00:04", "01.02.2024", "4", "1", "Бетон", "6.00", "4000"},
+                        {"6", "10:00:05", "01.02.2024", "4", "2", "Бетон", "NAN", "4000"},
+                        {"7", "10:00:06", "01.02.2024", "3", "4", "Бетон", "5.00", "4000"},
+                        {"8", "10:00:07", "01.02.2024", "4", "3", "Бетон", "4.00", "4000"},
+                    });
+    main.Statistics->trigger();
+    auto* window = main.findChild<StatisticsWindow*>();
+    window->SetWorkerFromRows(0);
+    const auto removeRow = [&grid](int row) {
+      grid.SetSelection({1, row, grid.ColCount() - 1, row});
+      DeleteSelectedRow(grid);
+    };
+    struct Step {
+      const char* what;
+      std::function<void()> apply;
+      bool orderOnly;
+    };
+    const Step steps[] = {
+        {"the first row deleted", [&] { removeRow(1); }, false},
+        {"sorted by thickness, descending", [&] { SortGrid(grid, 6, -1); }, true},
+        {"the only row of series 5 deleted", [&] { removeRow(1); }, false},
+        {"sorted by series", [&] { SortGrid(grid, 3, 1); }, true},
+        {"a row dragged", [&] { grid.MoveRow(1, 5); }, true},
+        {"the steel row deleted: series 3 no longer recurs", [&] {
+           for (int r = 1; r < grid.RowCount(); ++r) {
+             if (grid.Cell(7, r) == "5900") return removeRow(r);
+           }
+         }, false},
+        {"a thickness edited", [&] { grid.SetCell(6, 2, "8.50"); }, false},
+        {"the last row deleted", [&] { removeRow(grid.RowCount() - 1); }, false},
+    };
+    for (const Step& step : steps) {
+      const int computed = window->WorkerComputations();
+      step.apply();
+      QTRY_COMPARE_WITH_TIMEOUT(window->CopyText(), Expected(grid, 0), 30000);
+      QVERIFY2(!window->Computing(), step.what);
+      QCOMPARE(window->WorkerComputations() == computed, step.orderOnly);
+      // The chart of the first line shows that group's rows in the table's order now.
+      window->Table()->selectionModel()->select(window->Table()->model()->index(0, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      const SeriesStatistics fresh = ComputeSeriesStatistics(grid);
+      QVERIFY2(!window->Chart()->Shown().empty(), step.what);
+      QCOMPARE(window->Chart()->Shown()[0].points.rows, CollectSeriesPoints(grid, fresh.series[0]).rows);
+    }
+  }
+
+  void closedByEscapeAndTheCloseBoxAndUpToDateWhenOpenedAgain() {
+    MainWindow main;
+    FillTable(main.Grid(), kRows);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const std::function<void(StatisticsWindow*)> ways[] = {
+        [](StatisticsWindow* w) { QTest::keyClick(w->Table(), Qt::Key_Escape); },
+        [](StatisticsWindow* w) { QTest::keyClick(w, Qt::Key_Escape); },
+        [](StatisticsWindow* w) { QVERIFY(w->close()); },
+    };
+    int removed = 0;
+    // The offscreen platform leaves a closed window active; a desktop gives the
+    // activation back to the main window, as this does.
+    const auto backToMain = [&main] {
+      QApplication::setActiveWindow(&main);
+      return QTest::qWaitForWindowActive(&main);
+    };
+    for (const auto& closeIt : ways) {
+      QVERIFY(backToMain());
+      QTest::keyClick(main.tableView, Qt::Key_T, Qt::ControlModifier);
+      auto* window = main.findChild<StatisticsWindow*>();
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      window->activateWindow();
+      QCOMPARE(window->CopyText(), Expected(main.Grid(), 0));
+      closeIt(window);
+      QVERIFY(!window->isVisible());
+      // Changes while it is closed are computed when it opens again.
+      if (main.Grid().RowCount() > 2) {
+        main.Grid().RemoveRow(1);
+        ++removed;
+      }
+      QTest::qWait(20);
+    }
+    QCOMPARE(removed, 3);
+    QVERIFY(backToMain());
+    QTest::keyClick(main.tableView, Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(main.findChildren<StatisticsWindow*>().size(), 1);
+    QCOMPARE(main.findChild<StatisticsWindow*>()->CopyText(), Expected(main.Grid(), 0));
+  }
+
+  void opensCentredOverTheMainWindow() {
+    MainWindow main;
+    FillTable(main.Grid(), kRows);
+    main.setGeometry(260, 180, 900, 700);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.Statistics->trigger();
+    auto* window = main.findChild<StatisticsWindow*>();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QPoint offset = window->frameGeometry().center() - main.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("off by %1, %2").arg(offset.x()).arg(offset.y())));
+  }
+
+  void columnsHoldTheWidestFigureWhereverItsLineIs() {
+    // A thousand one-row series; the widest mean and count sit in the middle lines,
+    // far from the first and last lines.
+    std::vector<Cells> rows;
+    for (int i = 0; i < 1000; ++i) {
+      rows.push_back({std::to_string(i + 1), "10:00:00", "01.02.2024", std::to_string(i + 1), "1", "Бетон",
+                      i == 517 ? "-98765432.25" : "1.00", "4000"});
+    }
+    for (int i = 0; i < 1234; ++i) rows.push_back({"x", "10:00:00", "01.02.2024", "600", "1", "Бетон", "2.00", "4000"});
+    MainWindow main;
+    FillTable(main.Grid(), rows);
+    main.Statistics->trigger();
+    auto* window = main.findChild<StatisticsWindow*>();
+    QTableView* table = window->Table();
+    QFont bold = table->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    struct Widest {
+      StatsColumn column;
+      int line;
+    };
+    for (const Widest& w : {Widest{StatsColumn::Mean, 517}, Widest{StatsColumn::Min, 517}, Widest{StatsColumn::Count, 599}}) {
+      const int col = static_cast<int>(w.column);
+      const QString text = CellText(table, w.line, col);
+      QVERIFY(text.size() >= 4);
+      QVERIFY2(table->columnWidth(col) > metrics.horizontalAdvance(text), qPrintable(text));
+    }
   }
 };
 
