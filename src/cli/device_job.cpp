@@ -33,11 +33,15 @@ class ConsoleTargets : public ProgressGaugeTarget, public StatusLabelTarget {
   void SetStatusText(const std::string& text) override {
     // Called inside a hand-over, while the worker waits: its status is stable.
     if (device_.status != StatusOk && !text.empty()) lastStatus_ = text;
+    // Waiting cannot change the gauge's firmware: the job is over, not searching.
+    if (device_.status == StatusOldFirmware) gaugeRefused_ = true;
     if (device_.status == StatusNoLink && device_.step == StepConnect) AnnounceWaiting();
     line_.SetLabel(Cp1251ToUtf8(text));
   }
 
   const std::string& LastStatus() const { return lastStatus_; }
+  // The gauge answered and cannot do the job (outdated firmware).
+  bool GaugeRefused() const { return gaugeRefused_; }
 
  private:
   // Searching may go on for the whole time-out with nothing else to show; say once
@@ -62,6 +66,7 @@ class ConsoleTargets : public ProgressGaugeTarget, public StatusLabelTarget {
   std::string lastStatus_;
   const int timeoutSeconds_;
   bool waitingAnnounced_ = false;
+  bool gaugeRefused_ = false;
 };
 
 }  // namespace
@@ -88,6 +93,9 @@ JobOutcome RunDeviceJob(const CliContext& ctx, DeviceState& device, LinkJobCode 
         CancelSession();
       } else if (!cancelled && ctx.timeoutSeconds > 0 && std::chrono::steady_clock::now() >= deadline) {
         outcome.timedOut = cancelled = true;
+        CancelSession();
+      } else if (!cancelled && console.GaugeRefused()) {
+        cancelled = true;
         CancelSession();
       }
       return worker->Finished();

@@ -223,22 +223,32 @@ struct FailureCase {
   const char* name;
   std::vector<std::string> simOptions;
   const char* message;
+  const char* timeout = "1";  // seconds
 };
 
 class DeviceFailure : public DeviceCliTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(DeviceFailure, TimeOutEndsWithTheLastStatusAndExitCode3) {
-  const CliRun run = WithGauge(GetParam().simOptions, {"--timeout", "1", "read", "-o", Path("a.rz4")});
+TEST_P(DeviceFailure, EndsWithTheLastStatusAndExitCode3) {
+  const CliRun run = WithGauge(GetParam().simOptions, {"--timeout", GetParam().timeout, "read", "-o", Path("a.rz4")});
   EXPECT_EQ(run.exitCode, 3) << GetParam().name;
   EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("did not end within"), std::string::npos) << GetParam().name << run.err;
   EXPECT_FALSE(fs::exists(Path("a.rz4")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DeviceFailure,
-    ::testing::Values(FailureCase{"outdated firmware", {"--old-firmware"}, "Версия прошивки устарела"},
-                    FailureCase{"unplugged during the read", {"--unplug-after", "20"}, "Проверьте подключение"},
-                    FailureCase{"no answer at all", {"--silent"}, "did not end within 1 s"}));
+    // A gauge with outdated firmware ends the job at its answer: with no time limit
+    // at all, the read must still end.
+    ::testing::Values(FailureCase{"outdated firmware", {"--old-firmware"}, "Версия прошивки устарела", "0"},
+                    FailureCase{"unplugged during the read", {"--unplug-after", "20"}, "Проверьте подключение"}));
+
+TEST_F(DeviceCliTest, ASilentGaugeEndsAtTheTimeOut) {
+  const CliRun run = WithGauge({"--silent"}, {"--timeout", "1", "read", "-o", Path("a.rz4")});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.err.find("did not end within 1 s"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(Path("a.rz4")));
+}
 
 // A read with --dump, then the same read against rz47-gauge-sim --replay of that
 // dump: the same exit code, the same messages and, where it was saved, the same file
