@@ -24,18 +24,6 @@ constexpr std::string_view kUnnamedMark = ".new-";
 constexpr std::size_t kRandomLength = 6;
 constexpr mode_t kGroupAndOthers = 0077;
 
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(fd, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // Gives the file at `from` the name `to` unless `to` exists; errno EEXIST when it does.
 // The kernel checks and renames in one step; where a file system cannot do that, a
 // hard link does the same (it fails rather than replace), and the old name goes.
