@@ -18,7 +18,10 @@ fi
 # Tests left out under ASan, with the reason:
 #  packaging_deb  builds and inspects the Debian package from the build tree; it
 #                 tests packaging, not memory, and would package instrumented binaries.
-asan_excluded='^(packaging_deb)$'
+#  output_calc_workbooks  spends its time in LibreOffice reading the workbooks; the
+#                 writers it runs are the ones output_workbook_tests and the
+#                 workbook_writers fuzz target run under the sanitizers.
+asan_excluded='^(packaging_deb|output_calc_workbooks)$'
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
