@@ -48,19 +48,26 @@ std::int64_t PointNumber(const SeriesPoints& points, std::size_t i) {
 }
 
 SeriesPoints CollectSeriesPoints(const GridData& grid, const SeriesStatsRow& line, const FormatSettings& fs) {
-  SeriesPoints points;
   const int first = line.firstRow;
-  if (first < GridData::FixedRows() || first >= grid.RowCount()) return points;
+  if (first < GridData::FixedRows() || first >= grid.RowCount()) return {};
   const std::string_view series = grid.Cell(kColSeries, first);
   const std::string_view material = grid.Cell(kColMaterial, first);
   const std::string_view date = grid.Cell(kColDate, first);
+  std::vector<int> rows;
+  for (int row = first; row < grid.RowCount(); ++row) {
+    if (grid.Cell(kColSeries, row) == series && grid.Cell(kColMaterial, row) == material &&
+        grid.Cell(kColDate, row) == date) {
+      rows.push_back(row);
+    }
+  }
+  return CollectPointsOfRows(grid, rows, fs);
+}
+
+SeriesPoints CollectPointsOfRows(const GridData& grid, const std::vector<int>& rows, const FormatSettings& fs) {
+  SeriesPoints points;
   std::vector<std::size_t> unnumbered;  // indices of the points without a number
   std::optional<std::int64_t> largest;
-  for (int row = first; row < grid.RowCount(); ++row) {
-    if (grid.Cell(kColSeries, row) != series || grid.Cell(kColMaterial, row) != material ||
-        grid.Cell(kColDate, row) != date) {
-      continue;
-    }
+  for (const int row : rows) {
     double value = 0;
     if (!ReadThickness(grid.Cell(kColThickness, row), fs, value)) continue;
     const std::optional<std::int32_t> number = ReadMeasurementNumber(grid.Cell(kColNumber, row));
@@ -77,6 +84,17 @@ SeriesPoints CollectSeriesPoints(const GridData& grid, const SeriesStatsRow& lin
   for (std::size_t i : unnumbered) points.numbers[i] = ++next;
   SortByNumber(points);
   return points;
+}
+
+std::vector<int> LineRowsNow(const GridData& grid, const SeriesLines& stats, int line) {
+  std::vector<int> rows;
+  const std::vector<int>& rowLine = stats.rowLine;
+  const auto known = static_cast<int>(rowLine.size());
+  for (int row = GridData::FixedRows(); row < grid.RowCount(); ++row) {
+    const int origin = grid.RowOrigin(row);
+    if (origin >= 0 && origin < known && rowLine[origin] == line) rows.push_back(row);
+  }
+  return rows;
 }
 
 std::vector<int> DecimateForDrawing(const std::vector<double>& values, int buckets) {

@@ -10,6 +10,7 @@
 
 #include "platform/format_settings.h"
 #include "table/grid_data.h"
+#include "table/series_lines.h"
 #include "table/series_stats.h"
 
 namespace rz47 {
@@ -33,6 +34,15 @@ std::int64_t PointNumber(const SeriesPoints& points, std::size_t i);
 // number (from 1 when no row has one), so they are still seen and can be clicked.
 SeriesPoints CollectSeriesPoints(const GridData& grid, const SeriesStatsRow& line,
                                  const FormatSettings& fs = CurrentFormatSettings());
+
+// The same for a group whose rows are known: `rows` are its grid rows in table order.
+SeriesPoints CollectPointsOfRows(const GridData& grid, const std::vector<int>& rows,
+                                 const FormatSettings& fs = CurrentFormatSettings());
+
+// The grid rows that now hold the snapshot rows of line `line` of `stats`, in table
+// order, found through the grid's row origins (which must be tracked since that
+// snapshot was taken, and the texts unchanged) instead of comparing texts.
+std::vector<int> LineRowsNow(const GridData& grid, const SeriesLines& stats, int line);
 
 // Indices of `values` to draw on `buckets` pixel columns: all of them when there are
 // few, else the first, lowest, highest and last of each bucket, ascending. A line

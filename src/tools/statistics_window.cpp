@@ -153,8 +153,9 @@ void StatisticsWindow::Refresh() {
   if (computing_ ? revision == requestedRevision_ : lines_ != nullptr && revision == shownRevision_) {
     // The texts are those computed (or being computed): only the order may differ.
     if (!computing_ && orderChanged_) {
+      chartDrawn_ = false;
       FollowRowOrder();
-      UpdateChart();
+      if (!chartDrawn_) UpdateChart();
       emit FiguresShown();
     }
     return;
@@ -202,8 +203,10 @@ void StatisticsWindow::ShowLines(std::shared_ptr<const SeriesLines> lines) {
                              ? QString()
                              : QText(stats_window_texts::kNotValidNote, language_.Index()).arg(lines_->total.invalid));
   FitColumns();
+  // The selection signal draws the chart, unless the same row was selected before.
+  chartDrawn_ = false;
   SelectLine(selected >= 0 && selected < model_->rowCount() ? selected : 0);
-  UpdateChart();
+  if (!chartDrawn_) UpdateChart();
   emit FiguresShown();
 }
 
@@ -278,6 +281,7 @@ void StatisticsWindow::FitColumns() {
 }
 
 void StatisticsWindow::UpdateChart() {
+  chartDrawn_ = true;
   std::vector<SeriesChart::Series> shown;
   if (lines_ != nullptr) {
     std::vector<int> rows;
@@ -288,7 +292,13 @@ void StatisticsWindow::UpdateChart() {
       if (line < 0) continue;
       SeriesStatsRow figures = ExpandSeriesLine(*lines_, lines_->lines[line], false);
       figures.firstRow = FirstRowOf(line);
-      shown.push_back({CollectSeriesPoints(grid_.Grid(), figures), figures.mean, figures.sd});
+      const GridData& grid = grid_.Grid();
+      // While the grid holds the texts of lines_, the group's rows are known: a
+      // million rows need not be compared.
+      const bool rowsKnown = !computing_ && grid.TracksRowOrigins() && grid.ContentRevision() == shownRevision_;
+      shown.push_back({rowsKnown ? CollectPointsOfRows(grid, LineRowsNow(grid, *lines_, line))
+                                 : CollectSeriesPoints(grid, figures),
+                       figures.mean, figures.sd});
     }
   }
   chart_->SetSeries(std::move(shown));

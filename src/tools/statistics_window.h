@@ -96,6 +96,7 @@ class StatisticsWindow : public QWidget {
   bool orderChanged_ = false;  // rows moved since the snapshot of lines_ was taken
   bool stale_ = false;         // the grid changed while the window was hidden
   bool placed_ = false;
+  bool chartDrawn_ = false;  // UpdateChart ran since this was cleared
   int workerFromRows_ = 20000;
   std::vector<int> firstRows_;  // by line: its first grid row now (empty: keyRow)
   StatsTableModel* model_ = nullptr;

@@ -133,5 +133,42 @@ TEST(SeriesPoints, ThinningKeepsEveryBucketsExtremes) {
   }
 }
 
+TEST(SeriesPoints, RowsOfALineFoundThroughOriginsAfterSortsAndMoves) {
+  // Three interleaved groups; the grid is sorted and a row dragged after the lines
+  // were computed: each line's rows, found through the row origins, give the points
+  // that comparing the texts of the sorted grid gives.
+  std::vector<test::Row> rows;
+  const char* series[] = {"1", "2", "1"};
+  const char* dates[] = {"01.01.2020", "01.01.2020", "02.01.2020"};
+  for (int i = 0; i < 12; ++i) {
+    rows.push_back({std::to_string(i + 1), "10:00:00", dates[i % 3], series[i % 3], std::to_string(12 - i),
+                    "Бетон", i == 7 ? "NAN" : std::to_string(i * 7 % 11) + ".50", "4000"});
+  }
+  GridData grid = test::MakeGrid(rows);
+  const std::optional<SeriesLines> lines = ComputeSeriesLines(grid.Snapshot(), kPoint);
+  ASSERT_TRUE(lines.has_value());
+  ASSERT_EQ(lines->lines.size(), 3u);
+  grid.TrackRowOrigins();
+  const FormatSettings saved = CurrentFormatSettings();
+  SetFormatSettings(kPoint);
+  SortGrid(grid, 6, -1);
+  SetFormatSettings(saved);
+  grid.MoveRow(2, 9);
+  for (int line = 0; line < 3; ++line) {
+    SCOPED_TRACE(line);
+    const std::vector<int> found = LineRowsNow(grid, *lines, line);
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+    SeriesStatsRow figures = ExpandSeriesLine(*lines, lines->lines[line], false);
+    figures.firstRow = found.front();
+    const SeriesPoints byTexts = CollectSeriesPoints(grid, figures, kPoint);
+    const SeriesPoints byRows = CollectPointsOfRows(grid, found, kPoint);
+    EXPECT_EQ(byRows.rows, byTexts.rows);
+    EXPECT_EQ(byRows.values, byTexts.values);
+    EXPECT_EQ(byRows.numbers, byTexts.numbers);
+    EXPECT_EQ(static_cast<int>(byRows.rows.size()), lines->lines[line].n);
+  }
+}
+
 }  // namespace
 }  // namespace rz47
