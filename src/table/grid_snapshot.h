@@ -25,6 +25,11 @@ class GridSnapshot {
   std::string_view Cell(int col, int row) const;
   // All cells of `row` in column order (ColCount() views, empty ones included).
   void ReadRow(int row, std::vector<std::string_view>& cells) const;
+  // Asks the processor to fetch the bytes of `row` ahead of a ReadRow: after a sort
+  // neighbouring rows live far apart, and a pass over them waits on memory.
+  void PrefetchRow(int row) const {
+    if (row >= 0 && row < RowCount()) __builtin_prefetch(state_->rows[static_cast<std::size_t>(row)].data());
+  }
 
  private:
   friend class GridData;

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
+
+#include "platform/huge_pages.h"
 
 namespace rz47 {
 namespace {
@@ -38,16 +42,29 @@ std::size_t Spread(std::uint64_t h) {
   return static_cast<std::size_t>(h ^ (h >> 33));
 }
 
+// Eight bytes at a time: a byte-wise hash costs more than the lookup it serves.
 std::size_t HashText(std::string_view text) {
-  std::uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a
-  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+  std::uint64_t h = text.size() * 0x9E3779B97F4A7C15ull;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, 8);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 29;
+  }
+  if (at < text.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, text.size() - at);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+  }
   return Spread(h);
 }
 
 // The distinct texts of one column, numbered in the order they first appear, so
-// rows are grouped by comparing numbers instead of texts. The views point into the
-// snapshot; the texts a lookup compares against are few and stay in the cache,
-// whatever the order of the rows.
+// rows are grouped by comparing numbers instead of texts. A text of up to sixteen
+// bytes is kept in its slot and compared there: the rows its first appearances live
+// in are scattered over memory, and fetching them cost more than the rest of a
+// lookup. Longer texts are compared with those first appearances.
 class TextIds {
  public:
   TextIds() : slots_(256) {}
@@ -55,13 +72,17 @@ class TextIds {
   std::uint32_t IdOf(std::string_view text) {
     // Neighbouring rows mostly repeat a column's text.
     if (!texts_.empty() && SameText(text, texts_[lastId_])) return lastId_;
-    const std::size_t hash = HashText(text);
+    const Slot key = KeyOf(text);
+    const std::size_t hash = SlotHash(key);
     std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
     for (;; at = (at + 1) & mask) {
       const Slot& slot = slots_[at];
       if (slot.id == kFree) break;
-      if (slot.hash == hash && SameText(texts_[slot.id], text)) return lastId_ = slot.id;
+      if (slot.size == key.size && slot.head == key.head && slot.tail == key.tail &&
+          (key.size <= kInline || SameText(texts_[slot.id], text))) {
+        return lastId_ = slot.id;
+      }
     }
     const auto id = static_cast<std::uint32_t>(texts_.size());
     texts_.push_back(text);
@@ -71,7 +92,8 @@ class TextIds {
       at = hash & mask;
       while (slots_[at].id != kFree) at = (at + 1) & mask;
     }
-    slots_[at] = {hash, id};
+    slots_[at] = key;
+    slots_[at].id = id;
     return lastId_ = id;
   }
 
@@ -79,10 +101,31 @@ class TextIds {
 
  private:
   static constexpr std::uint32_t kFree = ~std::uint32_t{0};
+  static constexpr std::size_t kInline = 16;
+  // A short text's bytes (zero-padded), or a long one's hash in `head`.
   struct Slot {
-    std::size_t hash = 0;
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::uint32_t size = 0;
     std::uint32_t id = kFree;
   };
+
+  static Slot KeyOf(std::string_view text) {
+    Slot key;
+    key.size = static_cast<std::uint32_t>(text.size());
+    if (text.size() <= kInline) {
+      const std::size_t headBytes = std::min<std::size_t>(text.size(), 8);
+      if (headBytes > 0) std::memcpy(&key.head, text.data(), headBytes);
+      if (text.size() > 8) std::memcpy(&key.tail, text.data() + 8, text.size() - 8);
+    } else {
+      key.head = HashText(text);
+    }
+    return key;
+  }
+
+  static std::size_t SlotHash(const Slot& key) {
+    return Spread((key.head ^ key.size * 0x9E3779B97F4A7C15ull) + key.tail * 0xC2B2AE3D27D4EB4Full);
+  }
 
   void Grow() {
     std::vector<Slot> old(slots_.size() * 2);
@@ -90,7 +133,7 @@ class TextIds {
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
       if (slot.id == kFree) continue;
-      std::size_t at = slot.hash & mask;
+      std::size_t at = SlotHash(slot) & mask;
       while (slots_[at].id != kFree) at = (at + 1) & mask;
       slots_[at] = slot;
     }
@@ -100,6 +143,14 @@ class TextIds {
   std::vector<Slot> slots_;
   std::uint32_t lastId_ = 0;
 };
+
+// Room for `count` elements, on huge pages where there are some: a pass that fills
+// a hundred megabytes would otherwise spend a good part of its time in page faults.
+template <class T>
+void ReserveHuge(std::vector<T>& v, std::size_t count) {
+  v.reserve(count);
+  AdviseHugePages(v.data(), v.capacity() * sizeof(T));
+}
 
 // What tells groups apart: the numbers of the series, material and date texts.
 struct GroupKey {
@@ -127,7 +178,12 @@ struct GroupWork {
 // table small for a million groups.
 class GroupIndex {
  public:
-  explicit GroupIndex(const std::vector<GroupWork>& groups) : groups_(groups), slots_(1024) {}
+  // Sized for `most` groups at once: growing on the way would rehash every group
+  // several times and hold the old slots beside the new ones.
+  GroupIndex(const std::vector<GroupWork>& groups, std::size_t most) : groups_(groups) {
+    ReserveHuge(slots_, std::bit_ceil(std::max<std::size_t>(most * 2, 1024)));
+    slots_.resize(slots_.capacity());
+  }
 
   // Asks the processor to fetch the slot `hash` starts at, ahead of its use.
   void Prefetch(std::size_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
@@ -273,15 +329,16 @@ std::optional<SeriesLines> ComputeSeriesLines(GridSnapshot snapshot, const Forma
                                               const std::function<bool()>& stop) {
   SeriesLines result;
   const int rowCount = snapshot.RowCount();
+  ReserveHuge(result.rowLine, static_cast<std::size_t>(std::max(rowCount, 0)));
   result.rowLine.assign(static_cast<std::size_t>(std::max(rowCount, 0)), -1);
   std::vector<SeriesLine>& lines = result.lines;
   std::vector<GroupWork> work;
   // At most one group a row: reserved at that, the vectors never move while they
   // grow, and pages no group reaches are never touched.
   const auto mostGroups = static_cast<std::size_t>(std::max(rowCount - GridData::FixedRows(), 0));
-  lines.reserve(mostGroups);
-  work.reserve(mostGroups);
-  GroupIndex index(work);
+  ReserveHuge(lines, mostGroups);
+  ReserveHuge(work, mostGroups);
+  GroupIndex index(work, mostGroups);
   TextIds seriesIds, materialIds, dateIds, speedIds;
   std::vector<std::int64_t> dayOfDate;  // by date number: each date text is parsed once
   std::vector<std::string_view> cells;
@@ -289,6 +346,7 @@ std::optional<SeriesLines> ComputeSeriesLines(GridSnapshot snapshot, const Forma
   // its rows before the first is used, so the memory's delays overlap instead of
   // adding up when the groups interleave. Rows are still added in table order.
   constexpr int kBlockRows = 64;
+  constexpr int kRowsAhead = 16;  // rows whose bytes are on their way meanwhile
   std::array<PendingRow, kBlockRows> block;
   int current = -1;
   int nextStopCheck = kRowsBetweenStopChecks;
@@ -299,6 +357,7 @@ std::optional<SeriesLines> ComputeSeriesLines(GridSnapshot snapshot, const Forma
     }
     int pending = 0;
     for (; pending < kBlockRows && row < rowCount; ++row) {
+      snapshot.PrefetchRow(row + kRowsAhead);
       // One pass over the row's bytes for all its cells.
       snapshot.ReadRow(row, cells);
       if (cells.size() <= kColSpeed) cells.resize(kColSpeed + 1);

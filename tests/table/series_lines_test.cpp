@@ -71,6 +71,34 @@ TEST(SeriesLines, EachRowKnowsItsLineAndEachLineItsRows) {
   EXPECT_EQ(total.lastDate, "02.02.2024");
 }
 
+TEST(SeriesLines, TextsThatDifferLateAreNotOneGroup) {
+  // Texts are compared in eight-byte words and long ones by hash first: texts that
+  // agree up to the last byte of a word, or past sixteen bytes, stay apart. Enough
+  // of them that lookups run into each other's slots; interleaved, so the last text
+  // seen never answers for them.
+  std::vector<std::string> series = {"", "1", "12345678", "1234567890123456", "1234567890123457"};
+  for (int i = 0; i < 200; ++i) {
+    series.push_back("12345678" + std::string(1, static_cast<char>(' ' + i % 90)) + std::to_string(i / 90));
+    series.push_back("1234567890123456-" + std::to_string(i));
+  }
+  const int kinds = static_cast<int>(series.size());
+  std::vector<Row> rows;
+  for (int round = 0; round < 2; ++round) {
+    for (int k = 0; k < kinds; ++k) rows.push_back(M("10:00:00", "01.02.2024", series[k].c_str(), "Бетон", "1.00"));
+  }
+  const GridData grid = MakeGrid(rows);
+  const std::optional<SeriesLines> stats = ComputeSeriesLines(grid.Snapshot(), kPoint);
+  ASSERT_TRUE(stats.has_value());
+  ASSERT_EQ(stats->lines.size(), static_cast<std::size_t>(kinds));
+  for (int k = 0; k < kinds; ++k) {
+    SCOPED_TRACE(series[k]);
+    EXPECT_EQ(stats->lines[k].n, 2);
+    EXPECT_EQ(ExpandSeriesLine(*stats, stats->lines[k], false).series, series[k]);
+    EXPECT_EQ(stats->rowLine[1 + k], k);
+    EXPECT_EQ(stats->rowLine[1 + kinds + k], k);
+  }
+}
+
 TEST(SeriesLines, GivesUpWhenAskedToStop) {
   std::vector<Row> rows;
   for (int i = 0; i < 200000; ++i) rows.push_back(M("10:00:00", "01.02.2024", "1", "Бетон", "1.00"));
