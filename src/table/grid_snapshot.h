@@ -28,7 +28,10 @@ class GridSnapshot {
   // Asks the processor to fetch the bytes of `row` ahead of a ReadRow: after a sort
   // neighbouring rows live far apart, and a pass over them waits on memory.
   void PrefetchRow(int row) const {
-    if (row >= 0 && row < RowCount()) __builtin_prefetch(state_->rows[static_cast<std::size_t>(row)].data());
+    if (row < 0 || row >= RowCount() || state_->rows[static_cast<std::size_t>(row)].empty()) return;
+    const std::string_view bytes = state_->rows[static_cast<std::size_t>(row)];
+    __builtin_prefetch(bytes.data());
+    __builtin_prefetch(bytes.data() + bytes.size() - 1);  // a row may end on the next cache line
   }
 
  private:

@@ -70,9 +70,12 @@ class TextIds {
   TextIds() : slots_(256) {}
 
   std::uint32_t IdOf(std::string_view text) {
-    // Neighbouring rows mostly repeat a column's text.
-    if (!texts_.empty() && SameText(text, texts_[lastId_])) return lastId_;
     const Slot key = KeyOf(text);
+    // Neighbouring rows mostly repeat a column's text.
+    if (!texts_.empty() && key.size == last_.size && key.head == last_.head && key.tail == last_.tail &&
+        (key.size <= kInline || SameText(text, texts_[last_.id]))) {
+      return last_.id;
+    }
     const std::size_t hash = SlotHash(key);
     std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
@@ -81,7 +84,8 @@ class TextIds {
       if (slot.id == kFree) break;
       if (slot.size == key.size && slot.head == key.head && slot.tail == key.tail &&
           (key.size <= kInline || SameText(texts_[slot.id], text))) {
-        return lastId_ = slot.id;
+        last_ = slot;
+        return slot.id;
       }
     }
     const auto id = static_cast<std::uint32_t>(texts_.size());
@@ -94,7 +98,8 @@ class TextIds {
     }
     slots_[at] = key;
     slots_[at].id = id;
-    return lastId_ = id;
+    last_ = slots_[at];
+    return id;
   }
 
   std::size_t Count() const { return texts_.size(); }
@@ -141,7 +146,7 @@ class TextIds {
 
   std::vector<std::string_view> texts_;
   std::vector<Slot> slots_;
-  std::uint32_t lastId_ = 0;
+  Slot last_;  // the text found last
 };
 
 // Room for `count` elements, on huge pages where there are some: a pass that fills
