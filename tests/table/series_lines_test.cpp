@@ -84,7 +84,7 @@ TEST(SeriesLines, TextsThatDifferLateAreNotOneGroup) {
   const int kinds = static_cast<int>(series.size());
   std::vector<Row> rows;
   for (int round = 0; round < 2; ++round) {
-    for (int k = 0; k < kinds; ++k) rows.push_back(M("10:00:00", "01.02.2024", series[k].c_str(), "Бетон", "1.00"));
+    for (const std::string& text : series) rows.push_back(M("10:00:00", "01.02.2024", text.c_str(), "Бетон", "1.00"));
   }
   const GridData grid = MakeGrid(rows);
   const std::optional<SeriesLines> stats = ComputeSeriesLines(grid.Snapshot(), kPoint);
