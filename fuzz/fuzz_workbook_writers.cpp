@@ -64,7 +64,8 @@ GridData TableFrom(const std::uint8_t* data, std::size_t size) {
   std::size_t pos = 2;
   for (int row = 0; row < rows && pos < size; ++row) {
     for (int col = 0; col < cols && pos < size; ++col) {
-      const std::size_t length = std::min<std::size_t>(data[pos++], size - pos);
+      const std::size_t wanted = data[pos++];
+      const std::size_t length = std::min<std::size_t>(wanted, size - pos);
       grid.SetCell(col, row, std::string_view(reinterpret_cast<const char*>(data + pos), length));
       pos += length;
     }
