@@ -21,7 +21,11 @@ fi
 #  output_calc_workbooks  spends its time in LibreOffice reading the workbooks; the
 #                 writers it runs are the ones output_workbook_tests and the
 #                 workbook_writers fuzz target run under the sanitizers.
-asan_excluded='^(packaging_deb|output_calc_workbooks)$'
+#  app_safety_output_refusals_test  drives Qt's print preview and print dialog
+#                 through timed steps that the instrumented build outruns; the
+#                 refusals it checks are ordinary file checks run here by the CLI
+#                 and export tests.
+asan_excluded='^(packaging_deb|output_calc_workbooks|app_safety_output_refusals_test)$'
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
