@@ -12,21 +12,14 @@
 #include <fstream>
 #include <string>
 
+#include "process_memory.h"
 #include "app/main_window.h"
 #include "archive/archive_file.h"
 #include "realistic_table.h"
 
 namespace {
 
-// "VmRSS" (now) or "VmHWM" (peak) of this process, in MB.
-double MemoryMb(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
-  }
-  return -1;
-}
+using rz47::bench::MemoryMb;
 
 double CpuMs(std::clock_t since) { return 1000.0 * static_cast<double>(std::clock() - since) / CLOCKS_PER_SEC; }
 

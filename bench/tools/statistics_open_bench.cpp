@@ -18,6 +18,7 @@
 #include <fstream>
 #include <string>
 
+#include "../archive/process_memory.h"
 #include "../archive/realistic_table.h"
 #include "app/main_window.h"
 #include "app/string_grid_view.h"
@@ -27,15 +28,7 @@
 
 namespace {
 
-// "VmRSS" (now) or "VmHWM" (peak) of this process, in MB.
-double MemoryMb(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
-  }
-  return -1;
-}
+using rz47::bench::MemoryMb;
 
 // Starts a new peak from the present resident size.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
