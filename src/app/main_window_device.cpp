@@ -48,7 +48,7 @@ struct MainWindow::DeviceArea {
     // A read asked to end (Cancel, or its window closed before the gauge answered)
     // is only closing the device, and one that closed its window has delivered:
     // nothing goes on to note.
-    if (!ReadRunning() || form.device_.cancel.load() != 0 || progressForm->ClosedByWorker()) return EndRead(form);
+    if (!ReadRunning() || progressForm->CancelAsked() || progressForm->ClosedByWorker()) return EndRead(form);
     Note(form).Follow(
         job, job_note_texts::kReadingContinues, [this, &form] { ShowRead(form); }, [this, &form] { EndRead(form); });
   }

@@ -23,10 +23,9 @@ void ReleaseWhenIdle(Form* form) {
 }
 
 // A materials window closed while its write goes on (and not asked to end).
-MaterialsWindow* HiddenRunningMaterials(const QWidget& owner, const DeviceState& device) {
-  if (device.cancel.load() != 0) return nullptr;
+MaterialsWindow* HiddenRunningMaterials(const QWidget& owner) {
   for (MaterialsWindow* form : owner.findChildren<MaterialsWindow*>(Qt::FindDirectChildrenOnly)) {
-    if (form->JobRunning() && !form->isVisible()) return form;
+    if (form->JobGoesOn() && !form->isVisible()) return form;
   }
   return nullptr;
 }
@@ -35,7 +34,7 @@ MaterialsWindow* HiddenRunningMaterials(const QWidget& owner, const DeviceState&
 
 void MainWindow::MaterialsClick() {
   // A write that goes on with its window closed is shown again, not refused as busy.
-  if (MaterialsWindow* running = HiddenRunningMaterials(*this, device_)) {
+  if (MaterialsWindow* running = HiddenRunningMaterials(*this)) {
     ShowMaterials(running);
     return;
   }
@@ -55,7 +54,7 @@ void MainWindow::ShowMaterials(MaterialsWindow* shown) {
   form->exec();
   if (form == nullptr) return;
   ReleaseWhenIdle(form.data());
-  if (form->JobRunning() && device_.cancel.load() == 0) {
+  if (form->JobGoesOn()) {
     JobNote().Follow(
         CurrentSession(), job_note_texts::kWritingContinues,
         [this, form] {

@@ -255,6 +255,7 @@ bool MaterialsWindow::StartJob(LinkJobCode job) {
   worker_ = StartDeviceJob(device_, job, std::move(launch));
   if (worker_ == nullptr) return false;
   job_ = job;
+  jobAbandoned_ = false;
   SetButtonsEnabled(false);
   jobWatch_->start();
   return true;
@@ -278,7 +279,10 @@ void MaterialsWindow::done(int result) {
   // (the bar moves while the records are built, before anything reaches the gauge);
   // a write the gauge takes finishes, so the gauge never keeps half a table.
   const bool sending = job_ == JobWriteMaterials && device_.answered.load() != 0;
-  if (JobRunning() && !sending) CancelJob(worker_);
+  if (JobRunning() && !sending) {
+    jobAbandoned_ = true;
+    CancelJob(worker_);
+  }
   QDialog::done(result);
 }
 

@@ -51,6 +51,9 @@ class MaterialsWindow : public QDialog {
   bool StartRead();
   // A job of this window still runs.
   bool JobRunning() const;
+  // A job of this window still runs and was not abandoned with the window: a write
+  // the gauge has taken, which goes on hidden.
+  bool JobGoesOn() const { return JobRunning() && !jobAbandoned_; }
 
   void FormCreate();
   void MaterialsGridKeyPress(char& key, GridCursor& cursor);
@@ -99,6 +102,9 @@ class MaterialsWindow : public QDialog {
   GridModel* model_ = nullptr;
   std::shared_ptr<DeviceSession> worker_;
   std::uint8_t job_ = 0;
+  // Known here, not from the session's cancel flag, which the worker consumes
+  // while it closes the device.
+  bool jobAbandoned_ = false;
   // The table as last read from the gauge or written to it; empty names and speeds
   // before the first read.
   MaterialTable gaugeMaterials_;

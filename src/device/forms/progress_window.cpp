@@ -51,7 +51,10 @@ ProgressWindow::ProgressWindow(DeviceState& device, int lang, QWidget* parent) :
   connect(cancelButton, &QPushButton::clicked, this, [this] { CancelClick(); });
 }
 
-void ProgressWindow::CancelClick() { device_.cancel = 1; }
+void ProgressWindow::CancelClick() {
+  cancelAsked_ = true;
+  device_.cancel = 1;
+}
 
 void ProgressWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
 
@@ -64,7 +67,7 @@ void ProgressWindow::CloseForm() {
 }
 
 void ProgressWindow::reject() {
-  if (!closingForWorker_ && isVisible() && device_.answered.load() == 0) device_.cancel = 1;
+  if (!closingForWorker_ && isVisible() && device_.answered.load() == 0) CancelClick();
   QDialog::reject();
 }
 

@@ -38,6 +38,10 @@ class ProgressWindow : public QDialog, public CaptionFormTarget {
   // The worker has asked the window to close: its session is over, whether the
   // window was showing then or not, so showing it again would wait for nothing.
   bool ClosedByWorker() const { return closedByWorker_; }
+  // The window has asked its session to end (Cancel, or closed before the gauge
+  // answered). Kept here because the worker consumes the session's own flag while
+  // it closes the device, before it has finished.
+  bool CancelAsked() const { return cancelAsked_; }
 
   void reject() override;
 
@@ -45,6 +49,7 @@ class ProgressWindow : public QDialog, public CaptionFormTarget {
   DeviceState& device_;
   bool closingForWorker_ = false;
   bool closedByWorker_ = false;
+  bool cancelAsked_ = false;
 };
 
 }  // namespace rz47
