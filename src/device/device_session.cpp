@@ -18,7 +18,7 @@ DeviceSession::DeviceSession(DeviceState& state, SessionOptions options)
 
 DeviceSession::~DeviceSession() {
   // A worker that is still running must be told to end before it can be joined.
-  if (Started() && !Finished()) state_.cancel = 1;
+  if (Started() && !Finished()) RequestCancel(state_);
   WaitFor();
 }
 

@@ -12,8 +12,9 @@
 // material names and the screen image are written inside a hand-over, so the UI
 // thread may read them at any time. `cancel` is the one value the UI thread writes
 // while a worker runs, hence atomic (as is `answered`, which the worker writes and
-// a window reads while it runs); `needMaterials` is changed by launchers and by
-// the worker's Close step.
+// a window reads while it runs, and `openLink`, which the worker publishes so that
+// a cancel can wake its waiting read); `needMaterials` is changed by launchers and by
+// the worker's Close step. Cancel with RequestCancel, which also wakes the link.
 #pragma once
 
 #include <array>
@@ -23,6 +24,7 @@
 #include "device/link_state.h"
 #include "device/materials.h"
 #include "device/screen_raster.h"
+#include "platform/link/ft_api.h"
 
 namespace rz47 {
 
@@ -34,11 +36,17 @@ struct DeviceState {
   // Set by the worker once the gauge has answered a request in this session. Until
   // then nothing is under way that closing its window should let finish.
   std::atomic<std::uint8_t> answered{0};
+  // The link the running session has open, or null.
+  std::atomic<FT_HANDLE> openLink{nullptr};
   // The first archive read of a run takes the material names from the gauge.
   std::atomic<std::uint8_t> needMaterials{1};
   MaterialNameTable materialNames = DefaultMaterialNames();
   std::array<MaterialRecord, kGaugeMaterialCount> materialRecords{};
   ScreenImageBytes screenImage{};
 };
+
+// Asks the running session to end and wakes a read or write it is waiting in, so it
+// ends now rather than after the link's time-out. Any thread.
+void RequestCancel(DeviceState& state);
 
 }  // namespace rz47

@@ -33,7 +33,7 @@ bool StartSession(std::shared_ptr<DeviceSession> worker) {
 bool SessionClosing() { return SessionRunning() && Current()->State().cancel.load() != 0; }
 
 void CancelSession() {
-  if (SessionRunning()) Current()->State().cancel = 1;
+  if (SessionRunning()) RequestCancel(Current()->State());
 }
 
 void CancelAndJoinSessions(const std::function<void()>& whileWaiting) {

@@ -58,6 +58,7 @@ void DeviceSession::Connect() {
     return;
   }
   handle_ = handle;
+  state_.openLink = handle;
   if (!DeviceCall(FT_SetDivisor(handle_, kBaudDivisor)) ||
       !DeviceCall(FT_SetDataCharacteristics(handle_, kWordLength8, kStopBits1, kParityNone)) ||
       !DeviceCall(FT_SetTimeouts(handle_, kLinkTimeoutMs, kLinkTimeoutMs))) {
@@ -76,6 +77,7 @@ void DeviceSession::Connect() {
 }
 
 void DeviceSession::CloseFailedConfiguration() {
+  state_.openLink = nullptr;
   FT_Close(handle_);
   handle_ = nullptr;
 }
@@ -104,6 +106,7 @@ void DeviceSession::CloseLink() {
       // Giving up: still let the backend free what it holds for this handle.
       if (!purged) FT_Close(handle_);
     }
+    state_.openLink = nullptr;
     handle_ = nullptr;
   }
   nodes_.clear();

@@ -21,6 +21,9 @@ TransferStatus DeviceSession::Send(std::span<const std::uint8_t> bytes) {
 }
 
 TransferStatus DeviceSession::Receive(std::span<std::uint8_t> bytes) {
+  // Checked after the link was published (see RequestCancel): a cancel that came
+  // before could not wake this read.
+  if (Cancelled()) return TransferStatus::Cancelled;
   DWORD count = 0;
   if (FT_Read(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &count) != FT_OK) return TransferStatus::Io;
   // The read returns what arrived within the time-out; fewer bytes mean the gauge

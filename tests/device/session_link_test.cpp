@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "device/allocation_failure.h"
@@ -264,6 +267,83 @@ INSTANTIATE_TEST_SUITE_P(
                     CancelCase{"MaterialsRead", JobReadMaterials, false, 0x04},
                     CancelCase{"MaterialsWrite", JobWriteMaterials, false, 0x05},
                     CancelCase{"Screen", JobReadScreen, false, 0x06}));
+
+// A gauge that never answers, behind a link whose reads wait as a real port's do:
+// until the link is told to stop waiting, or a guard far past any session's time-out.
+class WaitingGauge : public FakeGauge {
+ public:
+  FT_STATUS Read(FT_HANDLE handle, void* buffer, DWORD length, DWORD* read) override {
+    if (FT_STATUS s = FakeGauge::Read(handle, buffer, length, read)) return s;
+    std::unique_lock lock(mutex_);
+    ++readsStarted_;
+    changed_.notify_all();
+    if (!changed_.wait_for(lock, std::chrono::seconds(60), [this] { return stopped_ != nullptr; })) ++readsRunOut_;
+    return FT_OK;
+  }
+  FT_STATUS StopWaiting(FT_HANDLE handle) override {
+    std::lock_guard lock(mutex_);
+    stopped_ = handle;
+    changed_.notify_all();
+    return FT_OK;
+  }
+  void WaitForARead() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return readsStarted_ > 0; });
+  }
+  FT_HANDLE Stopped() const {
+    std::lock_guard lock(mutex_);
+    return stopped_;
+  }
+  int ReadsRunOut() const {
+    std::lock_guard lock(mutex_);
+    return readsRunOut_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  int readsStarted_ = 0;
+  int readsRunOut_ = 0;
+  FT_HANDLE stopped_ = nullptr;
+};
+
+// A cancel does not leave the session sitting out the link's time-out: the read it
+// waits in is woken, or, asked for before the read, no read is made.
+TEST(Cancel, WakesTheReadTheSessionWaitsIn) {
+  for (const bool whileWaiting : {true, false}) {
+    SCOPED_TRACE(whileWaiting ? "while the read waits" : "before the read");
+    SessionRun run;
+    auto gauge = std::make_shared<WaitingGauge>();
+    gauge->reply = [](int, int, int) { return Reply::Silent; };
+    run.gauge = gauge;
+    SetLinkBackend(gauge);
+    FT_HANDLE opened = nullptr;
+    gauge->onCall = [&](const LinkCall& call) {
+      if (call.name == "Write" && !whileWaiting) RequestCancel(run.state);
+    };
+    run.Start(JobReadScreen);
+    std::thread canceller;
+    if (whileWaiting) {
+      canceller = std::thread([&] {
+        gauge->WaitForARead();
+        opened = run.state.openLink.load();
+        RequestCancel(run.state);
+      });
+    }
+    run.RunUntilEnd();
+    if (canceller.joinable()) canceller.join();
+
+    EXPECT_FALSE(run.worker->JobCompleted());
+    EXPECT_EQ(gauge->ReadsRunOut(), 0);
+    EXPECT_EQ(gauge->CountCalls("Read"), whileWaiting ? 1 : 0);
+    if (whileWaiting) {
+      EXPECT_NE(opened, nullptr);
+      EXPECT_EQ(gauge->Stopped(), opened);
+    }
+    EXPECT_FALSE(gauge->DeviceOpen());
+    EXPECT_EQ(run.state.openLink.load(), nullptr);
+  }
+}
 
 TEST(Unplug, StepRepeatsWithCheckConnectionAndCloseGivesUpAfterThreeTries) {
   SessionRun run;

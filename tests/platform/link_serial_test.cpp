@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +165,32 @@ TEST_F(SerialLink, SilentGaugeReadsNothing) {
   Bytes answer;
   EXPECT_EQ(Receive(h, 5, &answer), FT_OK);
   EXPECT_TRUE(answer.empty());
+}
+
+// A read that waits on a silent gauge is woken from another thread, and every later
+// read and write on the handle returns at once, until it is closed. The time-out is
+// far longer than the test is allowed to wait, so only the wake-up can end the read.
+TEST_F(SerialLink, StopWaitingWakesTheReadAndLaterCalls) {
+  constexpr DWORD kLongTimeoutMs = 120000;
+  constexpr auto kPatience = std::chrono::seconds(60);
+  Start({"--silent"});
+  FT_HANDLE h = OpenGauge(kLongTimeoutMs);
+  ASSERT_EQ(Send(h, Frame(0x01, 0, 0)), FT_OK);
+  Bytes first;
+  auto waiting = std::async(std::launch::async, [&] { return Receive(h, 5, &first); });
+  EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  ASSERT_EQ(backend->StopWaiting(h), FT_OK);
+  ASSERT_EQ(waiting.wait_for(kPatience), std::future_status::ready);
+  EXPECT_EQ(waiting.get(), FT_OK);
+  EXPECT_TRUE(first.empty());
+
+  Bytes later;
+  auto next = std::async(std::launch::async, [&] { return Receive(h, 5, &later); });
+  ASSERT_EQ(next.wait_for(kPatience), std::future_status::ready);
+  EXPECT_EQ(next.get(), FT_OK);
+  EXPECT_TRUE(later.empty());
+  EXPECT_EQ(backend->Close(h), FT_OK);
+  EXPECT_EQ(backend->StopWaiting(h), FT_INVALID_HANDLE);
 }
 
 TEST_F(SerialLink, PurgeDropsAnAnswerThatArrived) {

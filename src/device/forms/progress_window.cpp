@@ -53,7 +53,7 @@ ProgressWindow::ProgressWindow(DeviceState& device, int lang, QWidget* parent) :
 
 void ProgressWindow::CancelClick() {
   cancelAsked_ = true;
-  device_.cancel = 1;
+  RequestCancel(device_);
 }
 
 void ProgressWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }

@@ -75,5 +75,9 @@ FT_STATUS FT_Close(FT_HANDLE handle) {
   auto b = Backend();
   return b ? b->Close(handle) : FT_DEVICE_NOT_FOUND;
 }
+FT_STATUS FT_StopWaiting(FT_HANDLE handle) {
+  auto b = Backend();
+  return b ? b->StopWaiting(handle) : FT_DEVICE_NOT_FOUND;
+}
 
 }  // namespace rz47

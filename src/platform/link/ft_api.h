@@ -57,6 +57,11 @@ FT_STATUS FT_Purge(FT_HANDLE handle, DWORD mask);
 FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, DWORD length, DWORD* written);
 FT_STATUS FT_Read(FT_HANDLE handle, void* buffer, DWORD length, DWORD* read);
 FT_STATUS FT_Close(FT_HANDLE handle);
+// Not a D2XX call: wakes a read or write waiting on `handle` and makes every later one
+// on it return at once with what has arrived, until the handle is closed. The one call
+// that may come from another thread while the handle's owner waits: a cancelled
+// session uses it so that its last read does not sit out the time-out.
+FT_STATUS FT_StopWaiting(FT_HANDLE handle);
 
 // A backend implements the calls. Handles are backend-defined tokens.
 class LinkBackend {
@@ -73,6 +78,8 @@ class LinkBackend {
   virtual FT_STATUS Write(FT_HANDLE handle, const void* buffer, DWORD length, DWORD* written) = 0;
   virtual FT_STATUS Read(FT_HANDLE handle, void* buffer, DWORD length, DWORD* read) = 0;
   virtual FT_STATUS Close(FT_HANDLE handle) = 0;
+  // Backends whose reads return at once have nothing to wake.
+  virtual FT_STATUS StopWaiting(FT_HANDLE /*handle*/) { return FT_OK; }
 };
 
 // Installs the backend the calls go to (before any session starts) and returns the

@@ -1,6 +1,7 @@
 #include "platform/link/serial_backend.h"
 
 #include <fcntl.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,13 +32,20 @@ int ClampTimeout(DWORD ms) { return static_cast<int>(std::min<DWORD>(ms, 24u * 3
 }  // namespace
 
 struct SerialBackend::Port {
-  explicit Port(int descriptor, std::string devicePath) : fd(descriptor), path(std::move(devicePath)) {}
-  ~Port() { ::close(fd); }
+  explicit Port(int descriptor, std::string devicePath)
+      : fd(descriptor), wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), path(std::move(devicePath)) {}
+  ~Port() {
+    ::close(fd);
+    if (wakeFd >= 0) ::close(wakeFd);
+  }
   Port(const Port&) = delete;
   Port& operator=(const Port&) = delete;
 
   std::mutex io;  // one call at a time on this port
   const int fd;
+  // Readable once StopWaiting was called; -1 when the system gave no eventfd, and then
+  // waits simply run to their time-out.
+  const int wakeFd;
   const std::string path;
   int readTimeoutMs = kDefaultTimeoutMs;
   int writeTimeoutMs = kDefaultTimeoutMs;
@@ -153,7 +161,7 @@ FT_STATUS SerialBackend::Write(FT_HANDLE handle, const void* buffer, DWORD lengt
   std::lock_guard io(port->io);
   std::size_t put = 0;
   const FT_STATUS status =
-      WritePort(port->fd, static_cast<const std::uint8_t*>(buffer), length, port->writeTimeoutMs, &put);
+      WritePort(port->fd, static_cast<const std::uint8_t*>(buffer), length, port->writeTimeoutMs, &put, port->wakeFd);
   if (written != nullptr) *written = static_cast<DWORD>(put);
   return status;
 }
@@ -165,9 +173,20 @@ FT_STATUS SerialBackend::Read(FT_HANDLE handle, void* buffer, DWORD length, DWOR
   if (buffer == nullptr && length > 0) return FT_INVALID_PARAMETER;
   std::lock_guard io(port->io);
   std::size_t got = 0;
-  const FT_STATUS status = ReadPort(port->fd, static_cast<std::uint8_t*>(buffer), length, port->readTimeoutMs, &got);
+  const FT_STATUS status = ReadPort(port->fd, static_cast<std::uint8_t*>(buffer), length, port->readTimeoutMs, &got, port->wakeFd);
   if (read != nullptr) *read = static_cast<DWORD>(got);
   return status;
+}
+
+FT_STATUS SerialBackend::StopWaiting(FT_HANDLE handle) {
+  // Not under the port's lock: its owner holds that while it waits.
+  auto port = Find(handle);
+  if (!port) return FT_INVALID_HANDLE;
+  const std::uint64_t one = 1;
+  if (port->wakeFd < 0 || ::write(port->wakeFd, &one, sizeof one) != static_cast<ssize_t>(sizeof one)) {
+    return FT_OTHER_ERROR;
+  }
+  return FT_OK;
 }
 
 FT_STATUS SerialBackend::Close(FT_HANDLE handle) {

@@ -6,7 +6,8 @@
 // fit the node's 32-bit handle slot), mapped to open file descriptors; a device can
 // be open through one handle at a time. Until SetTimeouts, reads and writes wait at
 // most 3,000 ms.
-// Calls may come from any thread; calls on one handle are serialised.
+// Calls may come from any thread; calls on one handle are serialised, but for
+// StopWaiting, which wakes the call that waits.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,7 @@ class SerialBackend final : public LinkBackend {
   FT_STATUS Write(FT_HANDLE handle, const void* buffer, DWORD length, DWORD* written) override;
   FT_STATUS Read(FT_HANDLE handle, void* buffer, DWORD length, DWORD* read) override;
   FT_STATUS Close(FT_HANDLE handle) override;
+  FT_STATUS StopWaiting(FT_HANDLE handle) override;
 
  private:
   struct Port;

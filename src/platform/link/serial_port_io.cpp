@@ -142,7 +142,7 @@ FT_STATUS FlushPort(int fd, DWORD mask) {
   return tcflush(fd, queue) == 0 ? FT_OK : FT_IO_ERROR;
 }
 
-FT_STATUS ReadPort(int fd, std::uint8_t* buffer, std::size_t length, int timeoutMs, std::size_t* got) {
+FT_STATUS ReadPort(int fd, std::uint8_t* buffer, std::size_t length, int timeoutMs, std::size_t* got, int wakeFd) {
   *got = 0;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   bool pollSaidReadable = false;
@@ -160,19 +160,20 @@ FT_STATUS ReadPort(int fd, std::uint8_t* buffer, std::size_t length, int timeout
     if (pollSaidReadable) return FT_IO_ERROR;
     const int waitMs = RemainingMs(deadline);
     if (waitMs == 0) break;
-    pollfd pfd{fd, POLLIN, 0};
-    const int ready = poll(&pfd, 1, waitMs);
+    pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const int ready = poll(fds, wakeFd >= 0 ? 2 : 1, waitMs);
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) return FT_IO_ERROR;
-    if (ready == 0) break;
+    if (ready == 0 || fds[1].revents != 0) break;
+    const pollfd& pfd = fds[0];
     // With a hang-up, the next read still returns what arrived before it, then nothing.
     pollSaidReadable = (pfd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
   }
   return FT_OK;
 }
 
-FT_STATUS WritePort(int fd, const std::uint8_t* buffer, std::size_t length, int timeoutMs,
-                    std::size_t* put) {
+FT_STATUS WritePort(int fd, const std::uint8_t* buffer, std::size_t length, int timeoutMs, std::size_t* put,
+                    int wakeFd) {
   *put = 0;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (*put < length) {
@@ -185,11 +186,12 @@ FT_STATUS WritePort(int fd, const std::uint8_t* buffer, std::size_t length, int 
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return Vanished(errno) ? FT_IO_ERROR : FT_OTHER_ERROR;
     const int waitMs = RemainingMs(deadline);
     if (waitMs == 0) break;
-    pollfd pfd{fd, POLLOUT, 0};
-    const int ready = poll(&pfd, 1, waitMs);
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
+    const int ready = poll(fds, wakeFd >= 0 ? 2 : 1, waitMs);
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) return FT_IO_ERROR;
-    if (ready == 0) break;
+    if (ready == 0 || fds[1].revents != 0) break;
+    const pollfd& pfd = fds[0];
     if ((pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return FT_IO_ERROR;
   }
   return FT_OK;

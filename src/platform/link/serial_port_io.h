@@ -44,8 +44,11 @@ FT_STATUS SetPortDataCharacteristics(int fd, std::uint8_t wordLength, std::uint8
 // mask: FT_PURGE_RX and/or FT_PURGE_TX.
 FT_STATUS FlushPort(int fd, DWORD mask);
 
-FT_STATUS ReadPort(int fd, std::uint8_t* buffer, std::size_t length, int timeoutMs, std::size_t* got);
-FT_STATUS WritePort(int fd, const std::uint8_t* buffer, std::size_t length, int timeoutMs,
-                    std::size_t* put);
+// A read or write also ends, with what it has moved so far, once `wakeFd` (an eventfd
+// or pipe, -1 for none) is readable; nothing drains it, so every later call ends too.
+FT_STATUS ReadPort(int fd, std::uint8_t* buffer, std::size_t length, int timeoutMs, std::size_t* got,
+                   int wakeFd = -1);
+FT_STATUS WritePort(int fd, const std::uint8_t* buffer, std::size_t length, int timeoutMs, std::size_t* put,
+                    int wakeFd = -1);
 
 }  // namespace rz47
