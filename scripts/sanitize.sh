@@ -25,7 +25,9 @@ fi
 #                 through timed steps that the instrumented build outruns; the
 #                 refusals it checks are ordinary file checks run here by the CLI
 #                 and export tests.
-asan_excluded='^(packaging_deb|output_calc_workbooks|app_safety_output_refusals_test)$'
+#  cli_read_race_tests  starts 400 reads to race for kept-read names; each read's
+#                 code runs under the sanitizers in cli_read_store_tests.
+asan_excluded='^(packaging_deb|output_calc_workbooks|app_safety_output_refusals_test|cli_read_race_tests)$'
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

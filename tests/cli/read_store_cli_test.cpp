@@ -66,23 +66,29 @@ TEST_F(ReadStoreCli, EveryReadIsKeptWithExactlyTheRowsItReturned) {
   EXPECT_EQ(TempFolder::NamesOf(Reads()).size(), 3u);  // nothing else in the folder
 }
 
-// Reads ending together (gauges on several ports) are all kept, each whole, and
-// privately under the usual umask.
+// Reads ending together (two gauges on two ports, read at once 200 times) are all
+// kept, each whole, and privately under the usual umask. The pairs run several at a
+// time, which only adds to the contention for names.
 TEST_F(ReadStoreCli, ReadsEndingTogetherAreAllKept) {
-  constexpr int kReads = 8;
+  constexpr int kPairs = 200;
+  constexpr int kPairsAtOnce = 8;
+  constexpr int kReads = 2 * kPairs;
   const mode_t oldMask = ::umask(022);
-  std::vector<pid_t> runs;
-  for (int i = 0; i < kReads; ++i) {
-    runs.push_back(test::StartCli({"--quiet", "read", "-o", temp_ / ("out" + std::to_string(i) + ".rz4")}, -1, -1,
-                                  {"RZ47_DEVICE=sim", "RZ47_SIM_FIXTURE=" + first_, "XDG_DATA_HOME=" + temp_ / "data",
-                                   "XDG_CONFIG_HOME=" + temp_ / "config"}));
+  for (int wave = 0; wave < kPairs / kPairsAtOnce; ++wave) {
+    std::vector<pid_t> runs;
+    for (int i = 0; i < 2 * kPairsAtOnce; ++i) {
+      const std::string out = temp_ / ("out" + std::to_string(wave * 2 * kPairsAtOnce + i) + ".rz4");
+      runs.push_back(test::StartCli({"--quiet", "read", "-o", out}, -1, -1,
+                                    {"RZ47_DEVICE=sim", "RZ47_SIM_FIXTURE=" + first_, "XDG_DATA_HOME=" + temp_ / "data",
+                                     "XDG_CONFIG_HOME=" + temp_ / "config"}));
+    }
+    for (pid_t pid : runs) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
   }
   ::umask(oldMask);
-  for (pid_t pid : runs) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
   const std::vector<KeptRead> reads = ListKeptReads(Reads());
   ASSERT_EQ(reads.size(), static_cast<std::size_t>(kReads));
   EXPECT_EQ(TempFolder::NamesOf(Reads()).size(), static_cast<std::size_t>(kReads));  // no temporary file left
