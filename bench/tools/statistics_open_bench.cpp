@@ -124,12 +124,16 @@ int main(int argc, char** argv) {
 
   ResetPeak();
   const Ops with = SortAndDelete(form, 1);
-  // The deletion's figures come from the worker: painted how long after it?
-  watch.armed = watch.painted = false;
-  shown = false;
-  timer.restart();
-  WaitFor([&] { return !window->Computing() && watch.painted; });
-  const qint64 figuresAfterDelete = timer.elapsed();
+  // A deletion is taken out of the figures before the UI is idle again (in the time
+  // above); figures computed on the worker instead would be painted how long after?
+  qint64 figuresAfterDelete = 0;
+  if (window->Computing()) {
+    watch.armed = watch.painted = false;
+    shown = false;
+    timer.restart();
+    WaitFor([&] { return !window->Computing() && watch.painted; });
+    figuresAfterDelete = timer.elapsed();
+  }
   const double followPeak = MemoryMb("VmHWM");
 
   std::printf("rows %d, lines %d: window created after %lld ms, painted with figures after %lld ms; "

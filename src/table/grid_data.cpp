@@ -324,7 +324,7 @@ void GridData::SwapDataRows(GridData& other) {
 void GridData::RemoveRow(int row) {
   if (row < 0 || row >= RowCount() || RowCount() <= 1) return;
   NotifyReset(true);
-  ContentChanged();
+  RowsRemoved();
   Release(rows_[row]);
   rows_.erase(rows_.begin() + row);
   if (trackingOrigins_) origins_.erase(origins_.begin() + row);

@@ -102,6 +102,10 @@ class GridData {
   // Counts changes of cell texts, counts and the set of rows, but not of the rows'
   // order: a reader whose figures do not depend on order skips moves and sorts.
   std::uint64_t ContentRevision() const { return contentRevision_; }
+  // Counts the same changes but removals of rows: while it stands still, every
+  // change of ContentRevision removed rows, which a reader can take out of its
+  // figures (the rows' origins tell which) instead of reading the table anew.
+  std::uint64_t EditRevision() const { return editRevision_; }
 
   // From now on, RowOrigin(r) tells where row r stood at this call (-1 for a row
   // added since), through moves, sorts and removals: a reader of an earlier snapshot
@@ -151,7 +155,11 @@ class GridData {
   bool SnapshotsLive() const { return liveSnapshots_ && liveSnapshots_->load(std::memory_order_acquire) > 0; }
   // New blocks replace all old ones: snapshots keep theirs, and nothing here is shared.
   void StartStorageGeneration() { liveSnapshots_.reset(); }
-  void ContentChanged() { ++contentRevision_; }
+  void ContentChanged() {
+    ++contentRevision_;
+    ++editRevision_;
+  }
+  void RowsRemoved() { ++contentRevision_; }
 
   int colCount_;
   std::vector<RowSpan> rows_;
@@ -167,6 +175,7 @@ class GridData {
   int updateDepth_ = 0;
   std::uint32_t archiveRecordCount_ = 0;
   std::uint64_t contentRevision_ = 0;
+  std::uint64_t editRevision_ = 0;
   bool trackingOrigins_ = false;
   std::vector<int> origins_;  // parallel to rows_ while tracking
   Observer observer_;

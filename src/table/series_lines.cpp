@@ -10,15 +10,14 @@
 #include <string_view>
 
 #include "platform/huge_pages.h"
+#include "table/series_figures.h"
 
 namespace rz47 {
 namespace {
 
-enum LineColumn { kColTime = 1, kColDate = 2, kColSeries = 3, kColMaterial = 5, kColThickness = 6, kColSpeed = 7 };
+using namespace series_figures;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr std::int64_t kNoDay = std::numeric_limits<std::int64_t>::min();
-constexpr std::int32_t kNoSecond = std::numeric_limits<std::int32_t>::min();
 // Rows between two questions whether the work is still wanted.
 constexpr int kRowsBetweenStopChecks = 1 << 16;
 
@@ -237,64 +236,11 @@ class GroupIndex {
   std::size_t used_ = 0;
 };
 
-void Add(SeriesLine& line, double x) {
-  if (line.n == 0) {
-    line.min = std::numeric_limits<double>::infinity();
-    line.max = -std::numeric_limits<double>::infinity();
-  }
-  ++line.n;
-  const double delta = x - line.mean;
-  line.mean += delta / static_cast<double>(line.n);
-  line.m2 += delta * (x - line.mean);
-  if (x < line.min) line.min = x;
-  if (x > line.max) line.max = x;
-}
-
-// Chan's formula: the figures of `into` and `other` as one set.
-void Merge(SeriesLine& into, const SeriesLine& other) {
-  if (other.n == 0) return;
-  if (into.n == 0) {
-    into.n = other.n;
-    into.mean = other.mean;
-    into.m2 = other.m2;
-    into.min = other.min;
-    into.max = other.max;
-    return;
-  }
-  const double total = static_cast<double>(into.n) + static_cast<double>(other.n);
-  const double delta = other.mean - into.mean;
-  into.mean += delta * static_cast<double>(other.n) / total;
-  into.m2 += other.m2 + delta * delta * static_cast<double>(into.n) * static_cast<double>(other.n) / total;
-  into.n += other.n;
-  into.min = std::min(into.min, other.min);
-  into.max = std::max(into.max, other.max);
-}
-
 bool RowIsBlank(const std::vector<std::string_view>& cells) {
   for (std::string_view cell : cells) {
     if (!cell.empty()) return false;
   }
   return true;
-}
-
-std::int64_t DayOf(std::string_view date, const FormatSettings& fs) {
-  const std::optional<CivilDate> day = TryParseDate(date, fs);
-  return day ? DaysFromCivil(*day) : kNoDay;
-}
-
-std::int32_t SecondOf(std::string_view time, const FormatSettings& fs) {
-  // The table's own "hh:mm:ss" directly; other shapes through the general reader.
-  const auto digit = [&](std::size_t i) { return time[i] >= '0' && time[i] <= '9' ? time[i] - '0' : -100; };
-  if (time.size() == 8 && time[2] == fs.timeSeparator && time[5] == fs.timeSeparator) {
-    const int hour = digit(0) * 10 + digit(1);
-    const int minute = digit(3) * 10 + digit(4);
-    const int second = digit(6) * 10 + digit(7);
-    if (hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60) {
-      return hour * 3600 + minute * 60 + second;
-    }
-  }
-  const std::optional<TimeOfDay> t = TryParseTime(time, fs);
-  return t ? t->hour * 3600 + t->minute * 60 + t->second : kNoSecond;
 }
 
 // What the pass over the rows keeps of one row between finding its group and
@@ -307,25 +253,6 @@ struct PendingRow {
   std::string_view time;
   std::string_view thickness;
   int group = -1;
-};
-
-// The earliest and the latest moment over the groups, as day * 86400 + second.
-struct MomentRange {
-  std::int64_t first = kNoDay;
-  std::int64_t last = kNoDay;
-  int firstRow = -1;
-  int lastRow = -1;
-
-  void Track(std::int64_t key, int row) {
-    if (firstRow < 0 || key < first) {
-      first = key;
-      firstRow = row;
-    }
-    if (lastRow < 0 || key > last) {
-      last = key;
-      lastRow = row;
-    }
-  }
 };
 
 }  // namespace
@@ -431,6 +358,7 @@ std::optional<SeriesLines> ComputeSeriesLines(GridSnapshot snapshot, const Forma
     SeriesLine& line = lines[g];
     const GroupWork& group = work[g];
     line.split = groupsPerSeries[group.key.series] > 1;
+    line.series = std::min(group.key.series, kUnnumberedSeries);
     Merge(total, line);
     total.invalid += line.invalid;
     if (line.firstMoment >= 0) {

@@ -5,6 +5,7 @@
 // this. Pure function of the snapshot; any thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -27,10 +28,17 @@ struct SeriesLine {
   int invalid = 0;       // rows left out
   int firstMoment = -1;  // snapshot rows of the earliest and latest date and time
   int lastMoment = -1;
-  bool split = false;          // the series number recurs with another material or date
-  bool speedMixed = false;     // the rows' speed texts differ
-  bool materialMixed = false;  // (the total) the groups' materials differ
+  // The line's series among the table's distinct series texts (kUnnumberedSeries past
+  // the last number that fits), so a series' lines are told apart without texts. In
+  // the bytes the figures above leave over: a million lines take 56 MB.
+  std::uint32_t series : 24 = 0;
+  std::uint32_t split : 1 = 0;          // the series number recurs with another material or date
+  std::uint32_t speedMixed : 1 = 0;     // the rows' speed texts differ
+  std::uint32_t materialMixed : 1 = 0;  // (the total) the groups' materials differ
 };
+static_assert(sizeof(SeriesLine) == 56, "a million lines must not grow");
+
+inline constexpr std::uint32_t kUnnumberedSeries = (1u << 24) - 1;
 
 struct SeriesLines {
   GridSnapshot snapshot;
@@ -44,6 +52,14 @@ struct SeriesLines {
 // abandoned and nothing is returned.
 std::optional<SeriesLines> ComputeSeriesLines(GridSnapshot snapshot, const FormatSettings& fs,
                                               const std::function<bool()>& stop = {});
+
+// Takes the snapshot rows whose `present` entry is 0 (or that lie past its end) out
+// of `lines`, as a table without them would give them: each line that loses rows is
+// worked out again from the rows it keeps, in snapshot order, so its figures are
+// those of a new computation; a line left without rows goes, and rowLine follows.
+// Costs a pass over rowLine and the rows of the lines that changed, not the table.
+// False when no row with a line was gone.
+bool RemoveGoneRows(SeriesLines& lines, const std::vector<char>& present, const FormatSettings& fs);
 
 // The line with its texts, as ComputeSeriesStatistics gives it; `isTotal` for the total.
 // firstRow is the snapshot row.

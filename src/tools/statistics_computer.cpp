@@ -41,7 +41,7 @@ void StatisticsComputer::Execute() {
     std::optional<SeriesLines> lines = ComputeSeriesLines(std::move(job.snapshot), job.fs, superseded);
     if (!lines || superseded()) continue;
     completed_.fetch_add(1, std::memory_order_acq_rel);
-    done_(job.number, std::make_shared<const SeriesLines>(std::move(*lines)));
+    done_(job.number, std::make_shared<SeriesLines>(std::move(*lines)));
   }
 }
 

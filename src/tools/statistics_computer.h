@@ -23,7 +23,7 @@ namespace rz47 {
 
 class StatisticsComputer : private WorkerThread {
  public:
-  using Done = std::function<void(std::uint64_t request, std::shared_ptr<const SeriesLines> lines)>;
+  using Done = std::function<void(std::uint64_t request, std::shared_ptr<SeriesLines> lines)>;
 
   explicit StatisticsComputer(Done done);
   ~StatisticsComputer() override;

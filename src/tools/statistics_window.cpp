@@ -89,7 +89,7 @@ StatisticsWindow::StatisticsWindow(GridModel& grid, LanguageSetting& language, Q
 
   // Results come on the worker thread; they are shown on this one, and never after
   // the window is gone (the queued call dies with its context object).
-  computer_ = std::make_unique<StatisticsComputer>([this](std::uint64_t request, std::shared_ptr<const SeriesLines> lines) {
+  computer_ = std::make_unique<StatisticsComputer>([this](std::uint64_t request, std::shared_ptr<SeriesLines> lines) {
     QMetaObject::invokeMethod(
         this, [this, request, lines = std::move(lines)]() mutable { OnComputed(request, std::move(lines)); },
         Qt::QueuedConnection);
@@ -142,7 +142,11 @@ void StatisticsWindow::ScheduleRefresh() {
     stale_ = true;  // computed when the window is shown again
     return;
   }
-  if (!refreshTimer_->isActive()) refreshTimer_->start();
+  if (refreshTimer_->isActive()) return;
+  // Removals and moves are followed without reading the table: no reason to wait as
+  // after a computation (the next one sets its own pause again).
+  if (!computing_ && lines_ != nullptr && grid_.Grid().EditRevision() == shownEdits_) refreshTimer_->setInterval(0);
+  refreshTimer_->start();
 }
 
 void StatisticsWindow::Refresh() {
@@ -160,6 +164,7 @@ void StatisticsWindow::Refresh() {
     }
     return;
   }
+  if (FollowRemovals()) return;
   QElapsedTimer clock;
   clock.start();
   // The snapshot and the row origins start together: the origins then map the
@@ -170,11 +175,13 @@ void StatisticsWindow::Refresh() {
   if (grid.RowCount() < workerFromRows_) {
     computing_ = false;  // a result still to come is out of date
     shownRevision_ = revision;
-    ShowLines(std::make_shared<const SeriesLines>(*ComputeSeriesLines(std::move(snapshot), CurrentFormatSettings())));
+    shownEdits_ = grid.EditRevision();
+    ShowLines(std::make_shared<SeriesLines>(*ComputeSeriesLines(std::move(snapshot), CurrentFormatSettings())));
     UpdateStatus();
   } else {
     computing_ = true;
     requestedRevision_ = revision;
+    requestedEdits_ = grid.EditRevision();
     latestRequest_ = computer_->Request(std::move(snapshot), CurrentFormatSettings());
     UpdateStatus();
   }
@@ -182,15 +189,33 @@ void StatisticsWindow::Refresh() {
   refreshTimer_->setInterval(static_cast<int>(std::min<qint64>(clock.elapsed() * 10, 2000)));
 }
 
-void StatisticsWindow::OnComputed(std::uint64_t request, std::shared_ptr<const SeriesLines> lines) {
+void StatisticsWindow::OnComputed(std::uint64_t request, std::shared_ptr<SeriesLines> lines) {
   if (!computing_ || request != latestRequest_) return;
   computing_ = false;
   shownRevision_ = requestedRevision_;
+  shownEdits_ = requestedEdits_;
   ShowLines(std::move(lines));
   UpdateStatus();
 }
 
-void StatisticsWindow::ShowLines(std::shared_ptr<const SeriesLines> lines) {
+bool StatisticsWindow::FollowRemovals() {
+  GridData& grid = grid_.Grid();
+  if (computing_ || lines_ == nullptr || !grid.TracksRowOrigins() || grid.EditRevision() != shownEdits_) return false;
+  // Every row still in the grid came from the snapshot of lines_ (an added row would
+  // have been an edit); the others were removed.
+  std::vector<char> present(lines_->rowLine.size(), 0);
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    const int origin = grid.RowOrigin(row);
+    if (origin >= 0 && origin < static_cast<int>(present.size())) present[static_cast<std::size_t>(origin)] = 1;
+  }
+  RemoveGoneRows(*lines_, present, CurrentFormatSettings());
+  orderChanged_ = true;
+  shownRevision_ = grid.ContentRevision();
+  ShowLines(std::move(lines_));
+  return true;
+}
+
+void StatisticsWindow::ShowLines(std::shared_ptr<SeriesLines> lines) {
   const int selected = table_->currentIndex().row();
   lines_ = std::move(lines);
   firstRows_.clear();

@@ -73,8 +73,11 @@ class StatisticsWindow : public QWidget {
 
  private:
   void ScheduleRefresh();
-  void OnComputed(std::uint64_t request, std::shared_ptr<const SeriesLines> lines);
-  void ShowLines(std::shared_ptr<const SeriesLines> lines);
+  void OnComputed(std::uint64_t request, std::shared_ptr<SeriesLines> lines);
+  void ShowLines(std::shared_ptr<SeriesLines> lines);
+  // Takes the rows removed from the grid since lines_ out of its figures, when
+  // removals are all that changed; false when the lines must be computed anew.
+  bool FollowRemovals();
   // Maps the lines to the grid's present order: their first rows and display order.
   void FollowRowOrder();
   void UpdateStatus();
@@ -88,9 +91,12 @@ class StatisticsWindow : public QWidget {
   LanguageSetting& language_;
   int languageObserver_ = 0;
   std::unique_ptr<StatisticsComputer> computer_;
-  std::shared_ptr<const SeriesLines> lines_;
+  // Owned here and changed in place when rows are removed; the model reads it.
+  std::shared_ptr<SeriesLines> lines_;
   std::uint64_t shownRevision_ = 0;      // the grid's content revision of lines_
-  std::uint64_t requestedRevision_ = 0;  // and of the computation under way
+  std::uint64_t shownEdits_ = 0;         // and its edit revision
+  std::uint64_t requestedRevision_ = 0;  // both of the computation under way
+  std::uint64_t requestedEdits_ = 0;
   std::uint64_t latestRequest_ = 0;
   bool computing_ = false;
   bool orderChanged_ = false;  // rows moved since the snapshot of lines_ was taken

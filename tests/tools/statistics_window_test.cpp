@@ -292,7 +292,9 @@ class StatisticsWindowTest : public QObject {
     QCOMPARE(window.Total().mean, 7.0);
   }
 
-  void followsDeletionsSortsAndEditsComputedOnTheWorker() {
+  // Deletions and sorts are followed in the window without computing the table anew
+  // (a deletion takes its row out of the figures); an edit is computed on the worker.
+  void followsDeletionsAndSortsAndComputesEditsOnTheWorker() {
     MainWindow main;
     GridData& grid = main.Grid();
     // Series 3 recurs with another material (two lines); series 5 has one row.
@@ -316,20 +318,20 @@ class StatisticsWindowTest : public QObject {
     struct Step {
       const char* what;
       std::function<void()> apply;
-      bool orderOnly;
+      bool computesAnew;
     };
     const Step steps[] = {
         {"the first row deleted", [&] { removeRow(1); }, false},
-        {"sorted by thickness, descending", [&] { SortGrid(grid, 6, -1); }, true},
+        {"sorted by thickness, descending", [&] { SortGrid(grid, 6, -1); }, false},
         {"the only row of series 5 deleted", [&] { removeRow(1); }, false},
-        {"sorted by series", [&] { SortGrid(grid, 3, 1); }, true},
-        {"a row dragged", [&] { grid.MoveRow(1, 5); }, true},
+        {"sorted by series", [&] { SortGrid(grid, 3, 1); }, false},
+        {"a row dragged", [&] { grid.MoveRow(1, 5); }, false},
         {"the steel row deleted: series 3 no longer recurs", [&] {
            for (int r = 1; r < grid.RowCount(); ++r) {
              if (grid.Cell(7, r) == "5900") return removeRow(r);
            }
          }, false},
-        {"a thickness edited", [&] { grid.SetCell(6, 2, "8.50"); }, false},
+        {"a thickness edited", [&] { grid.SetCell(6, 2, "8.50"); }, true},
         {"the last row deleted", [&] { removeRow(grid.RowCount() - 1); }, false},
     };
     for (const Step& step : steps) {
@@ -337,7 +339,7 @@ class StatisticsWindowTest : public QObject {
       step.apply();
       QTRY_COMPARE_WITH_TIMEOUT(window->CopyText(), Expected(grid, 0), 30000);
       QVERIFY2(!window->Computing(), step.what);
-      QCOMPARE(window->WorkerComputations() == computed, step.orderOnly);
+      QCOMPARE(window->WorkerComputations() != computed, step.computesAnew);
       // The chart of the first line shows that group's rows in the table's order now.
       window->Table()->selectionModel()->select(window->Table()->model()->index(0, 0),
                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
