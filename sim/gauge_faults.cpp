@@ -66,6 +66,12 @@ std::optional<std::string> TakeFaultOptions(std::vector<std::string>& args, Gaug
   return std::nullopt;
 }
 
+std::vector<FaultOptionName> FaultOptionNames() {
+  std::vector<FaultOptionName> names;
+  for (const FaultOption& option : Options()) names.push_back({option.name.substr(2), option.arg == Arg::Count});
+  return names;
+}
+
 std::vector<std::string> SplitWords(const std::string& text) {
   std::vector<std::string> words;
   std::string word;

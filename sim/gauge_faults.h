@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rz47::sim {
@@ -43,6 +44,14 @@ constexpr const char* kOldFirmwareDate = "09.06.2014";
 // Consumes the options it knows from `args` (leaving the rest in order) and returns
 // an error text for a malformed one, or nothing.
 std::optional<std::string> TakeFaultOptions(std::vector<std::string>& args, GaugeFaults& faults);
+
+// The names of the fault options without their dashes, and whether each takes a
+// count, for a command-line parser to know them.
+struct FaultOptionName {
+  std::string_view name;
+  bool takesCount;
+};
+std::vector<FaultOptionName> FaultOptionNames();
 
 // Splits a blank-separated option string (RZ47_SIM_FAULTS) into words.
 std::vector<std::string> SplitWords(const std::string& text);

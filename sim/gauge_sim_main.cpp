@@ -2,16 +2,19 @@
 //
 //   rz47-gauge-sim [--fixture FILE] [--link PATH] [fault options]
 //   rz47-gauge-sim --replay DUMP [--link PATH]
+//   rz47-gauge-sim -h|--help|--version
 //
 // Prints the terminal's path on standard output (one line) as soon as it is ready,
 // answers the program's frames like the gauge, and ends on SIGTERM or SIGINT
 // (removing the --link symlink), or when the unplug fault hangs the port up.
 // Exit 0 then; 1 when the terminal or the link cannot be made; 2 for bad arguments.
+// Options are parsed as rz47cli's are (platform/command_line.h); its texts are English.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/command_line.h"
 #include "platform/file_reading.h"
 #include "platform/link/link_dump.h"
 #include "sim/dump_replay.h"
@@ -78,33 +82,45 @@ void RemoveLink(const std::string& link, const std::string& target) {
 
 int main(int argc, char** argv) {
   using namespace rz47::sim;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  GaugeFaults faults;
-  const std::size_t given = args.size();
-  if (auto error = TakeFaultOptions(args, faults)) return Usage(*error);
-  const bool faultsGiven = args.size() != given;
-
-  std::string fixture;
-  std::string link;
-  std::string replay;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if ((args[i] == "--fixture" || args[i] == "--link" || args[i] == "--replay") && i + 1 < args.size()) {
-      (args[i] == "--fixture" ? fixture : args[i] == "--link" ? link : replay) = args[i + 1];
-      ++i;
-    } else if (args[i] == "--help" || args[i] == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else {
-      return Usage("unknown or incomplete argument " + args[i]);
+  constexpr int kEnglish = 1;
+  std::vector<rz47::OptionSpec> specs{{.name = "fixture", .takesValue = true},
+                                      {.name = "link", .takesValue = true},
+                                      {.name = "replay", .takesValue = true},
+                                      {.name = "help", .letter = 'h'},
+                                      {.name = "version"}};
+  for (const FaultOptionName& fault : FaultOptionNames()) specs.push_back({.name = fault.name, .takesValue = fault.takesCount});
+  const rz47::ParsedCommandLine line = rz47::ParseCommandLine(argc, argv, specs);
+  if (line.problem) return Usage(rz47::DescribeCommandLineProblem(*line.problem, kEnglish));
+  if (!line.operands.empty()) return Usage("unexpected argument " + line.operands.front());
+  // The fault options as the fault table reads them, in the order given.
+  std::vector<std::string> faultArgs;
+  for (const rz47::GivenOption& option : line.options) {
+    for (const FaultOptionName& fault : FaultOptionNames()) {
+      if (option.key != fault.name) continue;
+      faultArgs.push_back("--" + option.key);
+      if (fault.takesCount) faultArgs.push_back(option.value);
     }
   }
+  GaugeFaults faults;
+  if (auto error = TakeFaultOptions(faultArgs, faults)) return Usage(*error);
+  // A malformed option fails even beside --help.
+  if (line.Has("help")) return std::fputs(kUsage, stdout) < 0 ? 1 : 0;
+  if (line.Has("version")) return std::puts("rz47-gauge-sim " RZ47_VERSION) < 0 ? 1 : 0;
+  const bool faultsGiven = std::any_of(line.options.begin(), line.options.end(), [](const rz47::GivenOption& option) {
+    return option.key != "fixture" && option.key != "link" && option.key != "replay";
+  });
+  const std::string fixture = line.Value("fixture").value_or("");
+  const std::string link = line.Value("link").value_or("");
+  const std::string replay = line.Value("replay").value_or("");
 
   // A dump answers alone: no model, no faults beyond what it recorded.
   std::unique_ptr<DumpReplay> player;
   if (!replay.empty()) {
     if (!fixture.empty() || faultsGiven) return Usage("--replay takes no fixture and no fault options");
     std::string text;
-    if (rz47::FileResult read = rz47::ReadWholeFile(replay, text, 0, rz47::kTextFileSizeCap); !read) return Usage(read.message);
+    if (rz47::FileResult read = rz47::ReadWholeFile(replay, text, kEnglish, rz47::kTextFileSizeCap); !read) {
+      return Usage(read.message);
+    }
     auto parsed = rz47::ParseLinkDump(text);
     if (const auto* problem = std::get_if<std::string>(&parsed)) return Usage(replay + ": " + *problem);
     player = std::make_unique<DumpReplay>(std::move(std::get<std::vector<rz47::LinkEvent>>(parsed)));

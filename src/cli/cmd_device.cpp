@@ -14,8 +14,10 @@
 
 #include "archive/archive_file.h"
 #include "archive/read_store.h"
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/device_job.h"
+#include "cli/standard_streams.h"
 #include "device/archive_decode.h"
 #include "device/device_state.h"
 #include "device/link_state.h"
@@ -46,38 +48,6 @@ void PrintUtf8Line(std::FILE* out, const std::string& utf8) {
   std::fwrite(line.data(), 1, line.size(), out);
 }
 
-// Options of the form "NAME VALUE" among `args`; anything else is refused.
-struct Options {
-  std::vector<std::pair<std::string, std::string>> values;
-  std::vector<std::string> positional;
-  bool bad = false;
-
-  std::optional<std::string> Get(std::string_view name) const {
-    for (const auto& [key, value] : values) {
-      if (key == name) return value;
-    }
-    return std::nullopt;
-  }
-};
-
-Options ParseOptions(const Args& args, std::initializer_list<std::string_view> names) {
-  Options options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    bool known = false;
-    for (std::string_view name : names) known = known || arg == name;
-    if (known) {
-      if (i + 1 >= args.size() || options.Get(arg)) options.bad = true;
-      else options.values.emplace_back(arg, args[++i]);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      options.bad = true;
-    } else {
-      options.positional.push_back(arg);
-    }
-  }
-  return options;
-}
-
 constexpr TextPair kSimulatedGauge{"Внимание: имитатор прибора (RZ47_DEVICE=sim), данные не с настоящего прибора",
                                    "Note: simulated gauge (RZ47_DEVICE=sim); the data do not come from a real gauge"};
 
@@ -85,13 +55,14 @@ constexpr TextPair kSimulatedGauge{"Внимание: имитатор приб�
 // so that demonstration data never passes for measurements.
 LinkKind InstallBackend(const CliContext& ctx) {
   const LinkKind kind = InstallLinkBackend(ctx.ports, sim::MakeSimulatedGauge);
-  if (kind == LinkKind::Simulated) PrintUtf8Line(stderr, std::string(PickUtf8(kSimulatedGauge, ctx.lang)));
+  if (kind == LinkKind::Simulated) PrintNote(std::string(PickUtf8(kSimulatedGauge, ctx.lang)));
   return kind;
 }
 
+// `bytes` as the file `path`, or to standard output for "-".
 bool SaveFile(const std::string& path, std::string_view bytes, int lang) {
-  FileResult result = WriteFileAtomically(path, bytes, lang);
-  if (!result) PrintUtf8Line(stderr, result.message);
+  FileResult result = WriteOutput(path, bytes, lang);
+  if (!result) PrintFileProblem(result);
   return result.ok;
 }
 
@@ -110,18 +81,19 @@ std::optional<RgbColor> ParseColor(std::string_view text) {
   return RgbColor{channels[0], channels[1], channels[2]};
 }
 
-// FILE as the materials file (device/materials_file.h). On a refusal the line and
-// the reason are written and nullopt returned.
+// FILE as the materials file (device/materials_file.h), "-" for standard input. On a
+// refusal the line and the reason are written and nullopt returned.
 std::optional<MaterialsFile> ReadMaterialsFile(const std::string& path, int lang) {
   std::string contents;
-  if (FileResult read = ReadWholeFile(path, contents, lang, kTextFileSizeCap); !read) {
-    PrintUtf8Line(stderr, read.message);
+  if (FileResult read = ReadInput(path, contents, lang, kTextFileSizeCap); !read) {
+    PrintFileProblem(read);
     return std::nullopt;
   }
   auto parsed = ParseMaterialsFile(contents, lang);
   if (const auto* error = std::get_if<MaterialsFileError>(&parsed)) {
     PrintError(error->message);
-    PrintUtf8Line(stderr, "rz47cli: " + path + " must hold 13 lines number<TAB>name<TAB>speed");
+    const std::string name = IsStandardStream(path) ? std::string(PickUtf8(cli_texts::kStandardInput, lang)) : path;
+    PrintLine(name + std::string(PickUtf8(cli_texts::kMaterialsLines, lang)));
     return std::nullopt;
   }
   return std::get<MaterialsFile>(parsed);
@@ -142,8 +114,8 @@ JobOutcome ReadMaterials(const CliContext& ctx, DeviceState& device, GridData& g
 
 }  // namespace
 
-int CmdDevices(CliContext& ctx, const Args& args) {
-  if (!args.empty()) return PrintUsage("devices takes no arguments"), kExitUsage;
+int CmdDevices(CliContext& ctx, const CommandArgs& args) {
+  if (!args.operands.empty()) return RefuseArguments(ctx);
   InstallBackend(ctx);
   DWORD count = 0;
   if (FT_CreateDeviceInfoList(&count) != FT_OK) {
@@ -163,8 +135,7 @@ int CmdDevices(CliContext& ctx, const Args& args) {
   }
   const std::vector<SerialPortEntry> ports = BuildSerialPortList(EnumerateUsbSerialPorts(), named);
   if (count == 0) {
-    std::fputs("rz47cli: no device found (is the gauge plugged in and switched on? --port PATH names a port)\n",
-               stderr);
+    PrintLine(std::string(PickUtf8(cli_texts::kNoDevice, ctx.lang)));
   }
   for (DWORD i = 0; i < count && i < nodes.size(); ++i) {
     const std::string description(nodes[i].Description, strnlen(nodes[i].Description, sizeof nodes[i].Description));
@@ -175,22 +146,21 @@ int CmdDevices(CliContext& ctx, const Args& args) {
   return kExitOk;
 }
 
-int CmdRead(CliContext& ctx, const Args& args) {
-  const Options options = ParseOptions(args, {"-o", "--merge", "--dump"});
-  if (options.bad || !options.positional.empty() || !options.Get("-o")) {
-    return PrintUsage("read takes -o OUT.rz4 [--merge IN.rz4] [--dump FILE]"), kExitUsage;
-  }
+int CmdRead(CliContext& ctx, const CommandArgs& args) {
+  if (!args.operands.empty() || !args.Value("o")) return RefuseArguments(ctx);
+  const std::string out = *args.Value("o");
+  const std::optional<std::string> merge = args.Value("merge");
+  const std::optional<std::string> dump = args.Value("dump");
   // Saving the read over the merged archive is the ordinary way to add to it; a dump
   // over either archive is not.
-  if (const auto dump = options.Get("--dump")) {
-    if (!OutputSparesInput(*dump, "dump", *options.Get("-o"), "archive the read saves")) return kExitUsage;
-    const auto merge = options.Get("--merge");
-    if (merge && !OutputSparesInput(*dump, "dump", *merge, "archive it merges")) return kExitUsage;
+  if (dump) {
+    if (!OutputSparesInput(ctx, *dump, cli_texts::kDumpOutput, out, cli_texts::kSavedArchive)) return kExitUsage;
+    if (merge && !OutputSparesInput(ctx, *dump, cli_texts::kDumpOutput, *merge, cli_texts::kMergedArchive)) return kExitUsage;
   }
   GridData grid(kStandardColCount, kStartRowCount);
-  if (const auto merge = options.Get("--merge")) {
-    if (FileResult loaded = LoadGridFromFile(grid, *merge, ctx.lang); !loaded) {
-      PrintUtf8Line(stderr, loaded.message);
+  if (merge) {
+    if (FileResult loaded = LoadArchive(grid, *merge, ctx.lang); !loaded) {
+      PrintFileProblem(loaded);
       return kExitData;
     }
   }
@@ -199,7 +169,7 @@ int CmdRead(CliContext& ctx, const Args& args) {
   // The dump records the link beneath the session; it is written whatever the read's
   // outcome, since a failed read is what it is for.
   std::shared_ptr<LinkRecorder> recorder;
-  if (options.Get("--dump")) {
+  if (dump) {
     recorder = std::make_shared<LinkRecorder>(CurrentLinkBackend());
     SetLinkBackend(recorder);
   }
@@ -211,33 +181,32 @@ int CmdRead(CliContext& ctx, const Args& args) {
     GridData read(kStandardColCount, kStartRowCount);
     DecodeArchiveIntoGrid(read, records, device.materialNames, ctx.lang);
     if (FileResult kept = KeepReadInStore(read, ctx.lang, source); !kept) {
-      PrintUtf8Line(stderr, KeepReadFailedMessage(kept, ctx.lang));
+      PrintLine(KeepReadFailedMessage(kept, ctx.lang));
     }
   };
   const JobOutcome outcome = RunDeviceJob(ctx, device, JobReadArchive, &grid, keep);
-  const std::string out = *options.Get("-o");
   int code = kExitOk;
   if (!outcome.completed) {
     code = ReportFailedJob(ctx, outcome);
   } else {
     if (grid.ArchiveRecordCount() == 0) PrintError(Text(texts::kStatusTexts[StatusNoData].label, ctx.lang));
-    if (FileResult saved = SaveGridToFile(grid, out, ctx.lang); !saved) {
-      PrintUtf8Line(stderr, saved.message);
+    if (FileResult saved = SaveArchive(grid, out, ctx.lang); !saved) {
+      PrintFileProblem(saved);
       code = kExitData;
     }
   }
   // The dump comes last: a dump that cannot be written must not cost the read. It
   // was asked for all the same, so its failure is the run's.
-  if (recorder && !SaveFile(*options.Get("--dump"), FormatLinkDump(recorder->Events()), ctx.lang)) {
-    PrintUtf8Line(stderr, "rz47cli: the session dump was not written" +
-                              (code == kExitOk ? "; the read was saved as " + out : std::string()));
+  if (recorder && !SaveFile(*dump, FormatLinkDump(recorder->Events()), ctx.lang)) {
+    PrintLine(std::string(PickUtf8(cli_texts::kDumpNotWritten, ctx.lang)) +
+              (code == kExitOk ? std::string(PickUtf8(cli_texts::kReadSavedAs, ctx.lang)) + out : std::string()));
     if (code == kExitOk) code = kExitData;
   }
   return code;
 }
 
-int CmdMaterials(CliContext& ctx, const Args& args) {
-  if (!args.empty()) return PrintUsage("materials takes no arguments"), kExitUsage;
+int CmdMaterials(CliContext& ctx, const CommandArgs& args) {
+  if (!args.operands.empty()) return RefuseArguments(ctx);
   InstallBackend(ctx);
   GridData grid(kMaterialsCols, kMaterialsRows);
   DeviceState device;
@@ -250,19 +219,15 @@ int CmdMaterials(CliContext& ctx, const Args& args) {
   return std::fflush(stdout) == 0 ? kExitOk : kExitData;
 }
 
-int CmdWriteMaterials(CliContext& ctx, const Args& args) {
-  const auto dryRun = std::find(args.begin(), args.end(), "--dry-run");
-  const std::size_t positional = args.size() - (dryRun == args.end() ? 0 : 1);
-  if (positional != 1 || std::count(args.begin(), args.end(), "--dry-run") > 1) {
-    return PrintUsage("write-materials takes FILE [--dry-run]"), kExitUsage;
-  }
-  const std::string& path = dryRun == args.begin() ? args[1] : args[0];
-  if (path.size() > 1 && path[0] == '-') return PrintUsage("write-materials takes FILE [--dry-run]"), kExitUsage;
+int CmdWriteMaterials(CliContext& ctx, const CommandArgs& args) {
+  if (args.operands.size() != 1) return RefuseArguments(ctx);
+  const std::string& path = args.operands[0];
+  const bool dryRun = args.Has("dry-run");
   // The file is checked before anything goes to the gauge.
   const auto file = ReadMaterialsFile(path, ctx.lang);
   if (!file) return kExitData;
   // A name past the gauge's 20 characters is written cut; the script's log says where.
-  for (const std::string& line : DescribeCutNames(file->cutNames, ctx.lang)) PrintError(line);
+  for (const std::string& line : DescribeCutNames(file->cutNames, ctx.lang)) PrintNote(Cp1251ToUtf8(line));
   const MaterialTable& materials = file->materials;
   InstallBackend(ctx);
   // As in the materials window: read the gauge's table first, edit, write it back.
@@ -270,7 +235,7 @@ int CmdWriteMaterials(CliContext& ctx, const Args& args) {
   DeviceState device;  // the write keeps the names the read found
   const JobOutcome read = ReadMaterials(ctx, device, grid);
   if (!read.completed) return ReportFailedJob(ctx, read);
-  if (dryRun != args.end()) {
+  if (dryRun) {
     // What the write would change, one line per material; nothing is sent.
     for (const std::string& line : DescribeMaterialChanges(MaterialsOfGrid(grid), materials)) {
       PrintUtf8Line(stdout, Cp1251ToUtf8(line));
@@ -287,21 +252,18 @@ int CmdWriteMaterials(CliContext& ctx, const Args& args) {
   return kExitOk;
 }
 
-int CmdScreenshot(CliContext& ctx, const Args& args) {
-  const Options options = ParseOptions(args, {"-o", "--ink", "--paper"});
-  if (options.bad || !options.positional.empty() || !options.Get("-o")) {
-    return PrintUsage("screenshot takes -o OUT.bmp [--ink #RRGGBB] [--paper #RRGGBB]"), kExitUsage;
-  }
-  const auto ink = ParseColor(options.Get("--ink").value_or("#000000"));
-  const auto paper = ParseColor(options.Get("--paper").value_or("#FFFFFF"));
-  if (!ink || !paper) return PrintUsage("colours are written #RRGGBB"), kExitUsage;
+int CmdScreenshot(CliContext& ctx, const CommandArgs& args) {
+  if (!args.operands.empty() || !args.Value("o")) return RefuseArguments(ctx);
+  const auto ink = ParseColor(args.Value("ink").value_or("#000000"));
+  const auto paper = ParseColor(args.Value("paper").value_or("#FFFFFF"));
+  if (!ink || !paper) return PrintUsage(std::string(PickUtf8(cli_texts::kColourForm, ctx.lang))), kExitUsage;
   InstallBackend(ctx);
   DeviceState device;
   const JobOutcome outcome = RunDeviceJob(ctx, device, JobReadScreen, nullptr);
   if (!outcome.completed) return ReportFailedJob(ctx, outcome);
   const std::vector<std::uint8_t> bmp = WriteBmp(FramedScreenRaster(device.screenImage), *ink, *paper);
   const std::string_view bytes(reinterpret_cast<const char*>(bmp.data()), bmp.size());
-  return SaveFile(*options.Get("-o"), bytes, ctx.lang) ? kExitOk : kExitData;
+  return SaveFile(*args.Value("o"), bytes, ctx.lang) ? kExitOk : kExitData;
 }
 
 }  // namespace rz47::cli

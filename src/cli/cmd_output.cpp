@@ -1,7 +1,9 @@
 // rz47cli export and report: the spreadsheet export (a workbook or CSV, to a file or
-// CSV to standard output) and the printed report of an archive file's table, with
-// the same texts and rules as the window's commands.
+// CSV to standard output) and the printed report (a PDF file, or PDF on standard
+// output) of an archive file's table, with the same texts and rules as the window's
+// commands. The archive may come from standard input.
 #include <QFile>
+#include <QIODevice>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,9 +16,11 @@
 #include <vector>
 
 #include "archive/archive_file.h"
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/interrupt_guard.h"
 #include "cli/progress_line.h"
+#include "cli/standard_streams.h"
 #include "output/csv_export.h"
 #include "output/output_texts.h"
 #include "output/qt/report_pages.h"
@@ -29,23 +33,43 @@
 namespace rz47::cli {
 namespace {
 
-void PrintUtf8Line(const std::string& utf8) {
-  std::fprintf(stderr, "%s\n", utf8.c_str());
-}
-
 // The table of the archive file with the headings of the run's language.
 bool LoadTable(GridData& grid, const std::string& path, int lang) {
-  const FileResult loaded = LoadGridFromFile(grid, path, lang);
+  const FileResult loaded = LoadArchive(grid, path, lang);
   if (!loaded) {
-    PrintUtf8Line(loaded.message);
+    PrintFileProblem(loaded);
     return false;
   }
   WriteHeadings(grid, lang);
   return true;
 }
 
-// "-" for the output file: the CSV goes to standard output.
-constexpr std::string_view kStandardOutput = "-";
+// Standard output as the device a PDF writer writes to; the first failed write's
+// reason is kept.
+class StandardOutputDevice : public QIODevice {
+ public:
+  StandardOutputDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+  bool isSequential() const override { return true; }
+  int Error() const { return error_; }
+  bool Flush() {
+    if (error_ == 0 && std::fflush(stdout) != 0) error_ = errno;
+    return error_ == 0;
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (error_ != 0) return -1;
+    if (std::fwrite(data, 1, static_cast<std::size_t>(size), stdout) != static_cast<std::size_t>(size)) {
+      error_ = errno;
+      return -1;
+    }
+    return size;
+  }
+
+ private:
+  int error_ = 0;
+};
 
 // The spellings --separator takes: the character itself, as a shell passes it
 // quoted ($'\t' for a TAB), or its name, in any case.
@@ -61,7 +85,6 @@ constexpr std::array<SeparatorName, 6> kSeparatorNames{{
     {"tab", '\t'},
     {"\t", '\t'},
 }};
-constexpr const char* kSeparatorUsage = "--separator takes ';' (or semicolon), ',' (or comma) or tab";
 
 std::optional<char> ParseSeparator(std::string value) {
   std::transform(value.begin(), value.end(), value.begin(),
@@ -72,7 +95,7 @@ std::optional<char> ParseSeparator(std::string value) {
   return std::nullopt;
 }
 
-ExportResult WriteCsvToStandardOutput(const GridData& grid, char separator, const ExportProgress& progress) {
+ExportResult WriteCsvToStandardOutput(const GridData& grid, char separator, const ExportProgress& progress, int lang) {
   int error = 0;
   ExportResult result = WriteCsv(
       grid, separator,
@@ -86,51 +109,39 @@ ExportResult WriteCsvToStandardOutput(const GridData& grid, char separator, cons
     error = errno;
     result.status = ExportStatus::Failed;
   }
-  if (result.status == ExportStatus::Failed) result.detail = "standard output: " + SystemErrorText(error);
+  if (result.status == ExportStatus::Failed) {
+    result.detail = std::string(PickUtf8(cli_texts::kStandardOutput, lang)) + ": " + SystemErrorText(error);
+  }
   return result;
 }
 
 }  // namespace
 
-int CmdExport(CliContext& ctx, const Args& args) {
-  constexpr const char* kTakes = "export takes IN.rz4 OUT.xlsx|OUT.xls|OUT.csv|- [--stats] [--separator ';'|','|tab]";
-  std::vector<std::string> files;
-  ExportOptions options{.statisticsSheet = false, .lang = ctx.lang};
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--stats" && !options.statisticsSheet) {
-      options.statisticsSheet = true;
-    } else if ((arg == "--separator" || arg.starts_with("--separator=")) && !options.csvSeparator) {
-      if (arg == "--separator" && i + 1 == args.size()) return PrintUsage(kTakes), kExitUsage;
-      const std::string value = arg == "--separator" ? args[++i] : arg.substr(arg.find('=') + 1);
-      options.csvSeparator = ParseSeparator(value);
-      if (!options.csvSeparator) return PrintUsage(kSeparatorUsage), kExitUsage;
-    } else if (arg.starts_with("-") && arg != kStandardOutput) {
-      files.clear();
-      break;
-    } else {
-      files.push_back(arg);
-    }
+int CmdExport(CliContext& ctx, const CommandArgs& args) {
+  ExportOptions options{.statisticsSheet = args.Has("stats"), .lang = ctx.lang};
+  if (const auto separator = args.Value("separator")) {
+    options.csvSeparator = ParseSeparator(*separator);
+    if (!options.csvSeparator) return PrintUsage(std::string(PickUtf8(cli_texts::kSeparatorValues, ctx.lang))), kExitUsage;
   }
-  if (files.size() != 2) return PrintUsage(kTakes), kExitUsage;
+  const std::vector<std::string>& files = args.operands;
+  if (files.size() != 2) return RefuseArguments(ctx);
   const std::string& out = files[1];
-  const bool toStandardOutput = out == kStandardOutput;
+  const bool toStandardOutput = IsStandardStream(out);
   const std::optional<WorkbookFormat> format =
       toStandardOutput ? WorkbookFormat::Csv : WorkbookFormatOfExtension(out);
   // Refused before the archive is read, so a mistyped name costs nothing and
   // leaves nothing behind.
   if (!format) {
-    return PrintUsage("export writes .xlsx, .xls or .csv files (or CSV to standard output for -), not " + out),
-           kExitUsage;
+    return PrintUsage(std::string(PickUtf8(cli_texts::kExportFormats, ctx.lang)) + out), kExitUsage;
   }
   if (*format == WorkbookFormat::Csv && options.statisticsSheet) {
-    return PrintUsage("--stats adds a sheet to a workbook (.xlsx or .xls); CSV has no sheets"), kExitUsage;
+    return PrintUsage(std::string(PickUtf8(cli_texts::kStatsSheetOnly, ctx.lang))), kExitUsage;
   }
   if (*format != WorkbookFormat::Csv && options.csvSeparator) {
-    return PrintUsage("--separator is for CSV output (.csv or -)"), kExitUsage;
+    return PrintUsage(std::string(PickUtf8(cli_texts::kSeparatorForCsv, ctx.lang))), kExitUsage;
   }
-  if (!toStandardOutput &&
-      !OutputSparesInput(out, *format == WorkbookFormat::Csv ? "CSV file" : "workbook", files[0], "archive it is made from")) {
+  if (!OutputSparesInput(ctx, out, *format == WorkbookFormat::Csv ? cli_texts::kCsvOutput : cli_texts::kWorkbookOutput, files[0],
+                         cli_texts::kSourceArchive)) {
     return kExitUsage;
   }
   GridData grid;
@@ -150,7 +161,7 @@ int CmdExport(CliContext& ctx, const Args& args) {
     };
     if (toStandardOutput) {
       result = WriteCsvToStandardOutput(grid, options.csvSeparator.value_or(CsvSeparatorFor(options.formats)),
-                                        showProgress);
+                                        showProgress, ctx.lang);
     } else {
       result = ExportWorkbook(grid, Text(output_texts::kArchiveTitle, ctx.lang), out, showProgress, options);
     }
@@ -164,36 +175,34 @@ int CmdExport(CliContext& ctx, const Args& args) {
       break;
   }
   ShowMessageBox(Text(output_texts::kExportError, ctx.lang), Text(table_texts::kWarning, ctx.lang), kMbStopOk, ctx.lang);
-  PrintUtf8Line(result.detail);
+  PrintLine(result.detail);
   return kExitData;
 }
 
-int CmdReport(CliContext& ctx, const Args& args) {
-  std::string in, out;
-  bool statisticsPage = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--stats" && !statisticsPage) {
-      statisticsPage = true;
-    } else if (args[i] == "-o" && i + 1 < args.size() && out.empty()) {
-      out = args[++i];
-    } else if (in.empty() && !args[i].starts_with("-")) {
-      in = args[i];
-    } else {
-      in.clear();
-      break;
-    }
-  }
-  if (in.empty() || out.empty()) return PrintUsage("report takes IN.rz4 -o OUT.pdf [--stats]"), kExitUsage;
-  if (!OutputSparesInput(out, "PDF file", in, "archive it is made from")) return kExitUsage;
+int CmdReport(CliContext& ctx, const CommandArgs& args) {
+  const std::optional<std::string> out = args.Value("o");
+  if (args.operands.size() != 1 || !out) return RefuseArguments(ctx);
+  const std::string& in = args.operands[0];
+  if (!OutputSparesInput(ctx, *out, cli_texts::kPdfOutput, in, cli_texts::kSourceArchive)) return kExitUsage;
   GridData grid;
   if (!LoadTable(grid, in, ctx.lang)) return kExitData;
   // As in the window, any table prints, an empty one as its heading line.
   ReportPages report(grid, Text(output_texts::kArchiveTitle, ctx.lang), ctx.lang, CurrentLocalMoment());
-  report.SetStatisticsPage(statisticsPage);
+  report.SetStatisticsPage(args.Has("stats"));
   // The window names a printout after its archive; here that is the input file.
-  report.SetDocumentName(QFile::decodeName(std::filesystem::path(in).filename().c_str()));
-  if (const FileResult written = report.PrintToPdf(out); !written) {
-    PrintUtf8Line(written.message);
+  if (!IsStandardStream(in)) report.SetDocumentName(QFile::decodeName(std::filesystem::path(in).filename().c_str()));
+  if (IsStandardStream(*out)) {
+    StandardOutputDevice device;
+    const bool painted = report.PaintPdf(&device);
+    if (!device.Flush() || !painted) {
+      PrintLine(std::string(PickUtf8(cli_texts::kStandardOutput, ctx.lang)) + ": " +
+                SystemErrorText(device.Error() != 0 ? device.Error() : EIO));
+      return kExitData;
+    }
+    return kExitOk;
+  }
+  if (const FileResult written = report.PrintToPdf(*out); !written) {
+    PrintFileProblem(written);
     return kExitData;
   }
   return kExitOk;

@@ -1,4 +1,5 @@
-// rz47cli sort and copy: the table commands on an archive file.
+// rz47cli sort and copy: the table commands on an archive file ("-": standard input,
+// and for the sorted archive standard output).
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -7,7 +8,9 @@
 #include <vector>
 
 #include "archive/archive_file.h"
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
+#include "cli/standard_streams.h"
 #include "platform/convert_error.h"
 #include "platform/cp1251.h"
 #include "table/columns.h"
@@ -16,11 +19,6 @@
 
 namespace rz47::cli {
 namespace {
-
-void PrintUtf8Error(const std::string& utf8) {
-  std::string line = utf8 + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-}
 
 std::optional<int> ParseNumber(std::string_view text) {
   int value = 0;
@@ -43,81 +41,57 @@ std::optional<GridRect> ParseBlock(std::string_view text) {
   return GridRect{values[0], values[1], values[2], values[3]};
 }
 
-// Positional arguments and the value of "-o" (or "--block"), in any order.
-struct ParsedArgs {
-  std::vector<std::string> positional;
-  std::optional<std::string> option;
-  bool bad = false;
-};
-
-ParsedArgs SplitArgs(const Args& args, std::string_view optionName) {
-  ParsedArgs parsed;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == optionName) {
-      if (i + 1 >= args.size() || parsed.option) parsed.bad = true;
-      else parsed.option = args[++i];
-    } else if (args[i].size() > 1 && args[i][0] == '-') {
-      parsed.bad = true;
-    } else {
-      parsed.positional.push_back(args[i]);
-    }
-  }
-  return parsed;
-}
-
-bool Load(GridData& grid, const std::string& path, int lang) {
-  FileResult result = LoadGridFromFile(grid, path, lang);
-  if (!result) PrintUtf8Error(result.message);
-  return result.ok;
-}
-
 }  // namespace
 
-int CmdSort(CliContext& ctx, const Args& args) {
-  ParsedArgs parsed = SplitArgs(args, "-o");
-  if (parsed.bad || parsed.positional.size() != 3 || !parsed.option) {
-    return PrintUsage("sort takes IN.rz4 COLUMN asc|desc -o OUT.rz4"), kExitUsage;
+int CmdSort(CliContext& ctx, const CommandArgs& args) {
+  const std::vector<std::string>& operands = args.operands;
+  const std::optional<std::string> out = args.Value("o");
+  if (operands.size() != 3 || !out) return RefuseArguments(ctx);
+  const std::optional<int> column = ParseNumber(operands[1]);
+  if (!column || *column < 0) return PrintUsage(std::string(PickUtf8(cli_texts::kColumnNumber, ctx.lang))), kExitUsage;
+  const std::string& order = operands[2];
+  if (order != "asc" && order != "desc") {
+    return PrintUsage(std::string(PickUtf8(cli_texts::kOrderValues, ctx.lang))), kExitUsage;
   }
-  const std::optional<int> column = ParseNumber(parsed.positional[1]);
-  if (!column || *column < 0) return PrintUsage("COLUMN is a column number from 0"), kExitUsage;
-  const std::string& order = parsed.positional[2];
-  if (order != "asc" && order != "desc") return PrintUsage("the order is asc or desc"), kExitUsage;
 
   GridData grid;
-  if (!Load(grid, parsed.positional[0], ctx.lang)) return kExitData;
+  if (FileResult loaded = LoadArchive(grid, operands[0], ctx.lang); !loaded) {
+    PrintFileProblem(loaded);
+    return kExitData;
+  }
   if (*column >= grid.ColCount()) {
-    return PrintUsage("the table has columns 0 to " + std::to_string(grid.ColCount() - 1)), kExitUsage;
+    return PrintUsage(std::string(PickUtf8(cli_texts::kTableColumns, ctx.lang)) + std::to_string(grid.ColCount() - 1)),
+           kExitUsage;
   }
   // As in the window, an empty table is not sorted (its empty cells hold no keys).
   if (!grid.IsEmpty()) {
     try {
       SortGrid(grid, *column, order == "asc" ? 1 : -1);
     } catch (const EConvertError& error) {
-      PrintUtf8Error(error.what());
+      PrintLine(error.what());
       return kExitData;
     }
   }
-  FileResult saved = SaveGridToFile(grid, *parsed.option, ctx.lang);
-  if (!saved) {
-    PrintUtf8Error(saved.message);
+  if (FileResult saved = SaveArchive(grid, *out, ctx.lang); !saved) {
+    PrintFileProblem(saved);
     return kExitData;
   }
   return kExitOk;
 }
 
-int CmdCopy(CliContext& ctx, const Args& args) {
-  ParsedArgs parsed = SplitArgs(args, "--block");
-  if (parsed.bad || parsed.positional.size() != 1) {
-    return PrintUsage("copy takes IN.rz4 [--block LEFT,TOP,RIGHT,BOTTOM]"), kExitUsage;
-  }
+int CmdCopy(CliContext& ctx, const CommandArgs& args) {
+  if (args.operands.size() != 1) return RefuseArguments(ctx);
   std::optional<GridRect> block;
-  if (parsed.option) {
-    block = ParseBlock(*parsed.option);
-    if (!block) return PrintUsage("--block takes LEFT,TOP,RIGHT,BOTTOM"), kExitUsage;
+  if (const auto given = args.Value("block")) {
+    block = ParseBlock(*given);
+    if (!block) return PrintUsage(std::string(PickUtf8(cli_texts::kBlockForm, ctx.lang))), kExitUsage;
   }
 
   GridData grid;
-  if (!Load(grid, parsed.positional[0], ctx.lang)) return kExitData;
+  if (FileResult loaded = LoadArchive(grid, args.operands[0], ctx.lang); !loaded) {
+    PrintFileProblem(loaded);
+    return kExitData;
+  }
   WriteHeadings(grid, ctx.lang);
   // The file's records stand for the archive the window would have loaded.
   grid.SetArchiveRecordCount(static_cast<std::uint32_t>(grid.RowCount() - 1));
@@ -127,8 +101,8 @@ int CmdCopy(CliContext& ctx, const Args& args) {
     const auto inside = [](int value, int count) { return value >= 0 && value < count; };
     if (!inside(block->left, grid.ColCount()) || !inside(block->right, grid.ColCount()) ||
         !inside(block->top, grid.RowCount()) || !inside(block->bottom, grid.RowCount())) {
-      return PrintUsage("the block must lie in the table: columns 0 to " + std::to_string(grid.ColCount() - 1) +
-                        ", rows 0 to " + std::to_string(grid.RowCount() - 1)),
+      return PrintUsage(std::string(PickUtf8(cli_texts::kBlockColumns, ctx.lang)) + std::to_string(grid.ColCount() - 1) +
+                        std::string(PickUtf8(cli_texts::kBlockRows, ctx.lang)) + std::to_string(grid.RowCount() - 1)),
              kExitUsage;
     }
     grid.SetSelection(*block);
@@ -138,9 +112,8 @@ int CmdCopy(CliContext& ctx, const Args& args) {
   }
   // A refusal has been written to standard error by the message box handler.
   if (!text) return kExitData;
-  const std::string utf8 = Cp1251ToUtf8(*text);
-  if (std::fwrite(utf8.data(), 1, utf8.size(), stdout) != utf8.size() || std::fflush(stdout) != 0) {
-    PrintUtf8Error("rz47cli: cannot write to standard output");
+  if (FileResult written = WriteStandardOutput(Cp1251ToUtf8(*text), ctx.lang); !written) {
+    PrintFileProblem(written);
     return kExitData;
   }
   return kExitOk;

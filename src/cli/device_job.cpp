@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "cli/cli_texts.h"
 #include "cli/interrupt_guard.h"
 #include "cli/progress_line.h"
 #include "device/device_session.h"
@@ -21,8 +22,8 @@ namespace {
 // user is told when the job does not complete.
 class ConsoleTargets : public ProgressGaugeTarget, public StatusLabelTarget {
  public:
-  ConsoleTargets(const DeviceState& device, bool quiet, int timeoutSeconds)
-      : device_(device), line_(quiet, ProgressLine::Style::Bar), timeoutSeconds_(timeoutSeconds) {}
+  ConsoleTargets(const DeviceState& device, bool quiet, int timeoutSeconds, int lang)
+      : device_(device), line_(quiet, ProgressLine::Style::Bar), timeoutSeconds_(timeoutSeconds), lang_(lang) {}
   ConsoleTargets(const ConsoleTargets&) = delete;
   ConsoleTargets& operator=(const ConsoleTargets&) = delete;
 
@@ -52,12 +53,10 @@ class ConsoleTargets : public ProgressGaugeTarget, public StatusLabelTarget {
     waitingAnnounced_ = true;
     line_.Break();
     if (timeoutSeconds_ > 0) {
-      std::fprintf(stderr,
-                   "rz47cli: waiting for a gauge to answer, for up to %d s (--timeout SEC changes it, "
-                   "--timeout 0 waits without limit); Ctrl+C stops\n",
-                   timeoutSeconds_);
+      PrintLine(std::string(PickUtf8(cli_texts::kWaitingUpTo, lang_)) + std::to_string(timeoutSeconds_) +
+                std::string(PickUtf8(cli_texts::kWaitingHow, lang_)));
     } else {
-      std::fputs("rz47cli: waiting for a gauge to answer, without a time limit; Ctrl+C stops\n", stderr);
+      PrintLine(std::string(PickUtf8(cli_texts::kWaitingNoLimit, lang_)));
     }
   }
 
@@ -65,6 +64,7 @@ class ConsoleTargets : public ProgressGaugeTarget, public StatusLabelTarget {
   ProgressLine line_;
   std::string lastStatus_;
   const int timeoutSeconds_;
+  const int lang_;
   bool waitingAnnounced_ = false;
   bool gaugeRefused_ = false;
 };
@@ -78,7 +78,7 @@ JobOutcome RunDeviceJob(const CliContext& ctx, DeviceState& device, LinkJobCode 
   JobOutcome outcome;
   std::shared_ptr<DeviceSession> worker;
   {
-    ConsoleTargets console(device, ctx.quiet, ctx.timeoutSeconds);
+    ConsoleTargets console(device, ctx.quiet, ctx.timeoutSeconds, ctx.lang);
     JobLaunch launch;
     launch.targets = {.gauge = &console, .statusLabel = &console, .grid = grid};
     launch.lang = ctx.lang;
@@ -111,7 +111,8 @@ int ReportFailedJob(const CliContext& ctx, const JobOutcome& outcome) {
   if (!outcome.lastStatus.empty()) PrintError(outcome.lastStatus);
   if (outcome.interrupted) return kExitInterrupted;
   if (outcome.timedOut && outcome.lastStatus.empty()) {
-    std::fprintf(stderr, "rz47cli: the device job did not end within %d s\n", ctx.timeoutSeconds);
+    PrintLine(std::string(PickUtf8(cli_texts::kJobTimedOut, ctx.lang)) + std::to_string(ctx.timeoutSeconds) +
+              std::string(PickUtf8(cli_texts::kSeconds, ctx.lang)));
   }
   return kExitDevice;
 }

@@ -11,11 +11,15 @@ _rz47cli() {
     --timeout | --ink | --paper | --block) return ;;
   esac
 
-  # The command is the first word after the global options and their values.
+  # The global options stand before or after the command.
+  local globals="--port --lang --timeout --quiet --help --version"
+  # The command is the first word that is no option nor an option's value; after
+  # "--" every word is one.
   local i command=""
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      --port | --lang | --timeout) ((i++)) ;;
+      --) ((i + 1 < cword)) && command=${words[i + 1]}; break ;;
+      --port | --lang | --timeout | -o | --merge | --dump | --ink | --paper | --separator | --block) ((i++)) ;;
       -*) ;;
       *) command=${words[i]}; break ;;
     esac
@@ -23,7 +27,7 @@ _rz47cli() {
 
   if [[ -z $command ]]; then
     if [[ $cur == -* ]]; then
-      COMPREPLY=($(compgen -W "--port --lang --timeout --quiet --help" -- "$cur"))
+      COMPREPLY=($(compgen -W "$globals -h" -- "$cur"))
     else
       COMPREPLY=($(compgen -W "$commands" -- "$cur"))
     fi
@@ -36,29 +40,29 @@ _rz47cli() {
         -o | --merge) _filedir rz4; return ;;
         --dump) _filedir; return ;;
       esac
-      COMPREPLY=($(compgen -W "-o --merge --dump" -- "$cur")) ;;
+      COMPREPLY=($(compgen -W "-o --merge --dump $globals" -- "$cur")) ;;
     write-materials)
-      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--dry-run" -- "$cur")) || _filedir ;;
+      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--dry-run $globals" -- "$cur")) || _filedir ;;
     screenshot)
       [[ $prev == -o ]] && { _filedir bmp; return; }
-      COMPREPLY=($(compgen -W "-o --ink --paper" -- "$cur")) ;;
+      COMPREPLY=($(compgen -W "-o --ink --paper $globals" -- "$cur")) ;;
     sort)
       case $prev in
         -o) _filedir rz4; return ;;
         [0-9]*) COMPREPLY=($(compgen -W "asc desc" -- "$cur")); return ;;
       esac
-      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "-o" -- "$cur")) || _filedir rz4 ;;
+      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "-o $globals" -- "$cur")) || _filedir rz4 ;;
     export)
       if [[ $prev == --separator ]]; then COMPREPLY=($(compgen -W "semicolon comma tab" -- "$cur"))
-      elif [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--stats --separator" -- "$cur"))
+      elif [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--stats --separator $globals" -- "$cur"))
       elif [[ $prev == export ]]; then _filedir rz4; else _filedir '@(xlsx|xls|csv)'; fi ;;
     report)
       [[ $prev == -o ]] && { _filedir pdf; return; }
-      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "-o --stats" -- "$cur")) || _filedir rz4 ;;
+      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "-o --stats $globals" -- "$cur")) || _filedir rz4 ;;
     copy)
-      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--block" -- "$cur")) || _filedir rz4 ;;
+      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--block $globals" -- "$cur")) || _filedir rz4 ;;
     stats)
-      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--json" -- "$cur")) || _filedir rz4 ;;
+      [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--json $globals" -- "$cur")) || _filedir rz4 ;;
   esac
 } &&
   complete -F _rz47cli rz47cli

@@ -2,6 +2,10 @@
 // worked out by hand, the regional decimal separator, and the refusals.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
 #include <string>
 #include <vector>
 
@@ -54,19 +58,28 @@ TEST_F(CliStats, TsvPerSeriesAndInTotal) {
             "Total\t\t\t3\t1\t4.000\t2.00\t6.00\t4.00\t2.000\t50.0\t2/1/24 10:00:00\t2/1/24 10:00:03\t\n");
 }
 
+// One JSON document on one line; members are compared as JSON (their order is the
+// writer's), numbers as the doubles they read back as.
 TEST_F(CliStats, JsonForScripts) {
   CliRun run = RunCli({"stats", "--json", in});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "{\"series\":["
-            "{\"series\":\"7\",\"material\":\"Concrete\",\"speed\":1500,\"n\":3,\"invalid\":0,\"mean\":4,\"min\":2,"
-            "\"max\":6,\"range\":4,\"sd\":2,\"cv\":50,\"first\":\"2/1/24 10:00:00\",\"last\":\"2/1/24 10:00:02\","
-            "\"split\":false},"
-            "{\"series\":\"8\",\"material\":\"Сталь \\\"Ст3\\\"\",\"speed\":4000,\"n\":0,\"invalid\":1,\"mean\":null,"
-            "\"min\":null,\"max\":null,\"range\":null,\"sd\":null,\"cv\":null,\"first\":\"2/1/24 10:00:03\","
-            "\"last\":\"2/1/24 10:00:03\",\"split\":false}],"
-            "\"total\":{\"material\":\"\",\"speed\":null,\"n\":3,\"invalid\":1,\"mean\":4,\"min\":2,\"max\":6,"
-            "\"range\":4,\"sd\":2,\"cv\":50,\"first\":\"2/1/24 10:00:00\",\"last\":\"2/1/24 10:00:03\"}}\n");
+  ASSERT_TRUE(run.out.ends_with("}\n")) << run.out;
+  EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+  QJsonParseError error{};
+  const QJsonDocument got = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << run.out;
+  const QJsonDocument expected = QJsonDocument::fromJson(
+      "{\"series\":["
+      "{\"series\":\"7\",\"material\":\"Concrete\",\"speed\":1500,\"n\":3,\"invalid\":0,\"mean\":4,\"min\":2,"
+      "\"max\":6,\"range\":4,\"sd\":2,\"cv\":50,\"first\":\"2/1/24 10:00:00\",\"last\":\"2/1/24 10:00:02\","
+      "\"split\":false},"
+      "{\"series\":\"8\",\"material\":\"Сталь \\\"Ст3\\\"\",\"speed\":4000,\"n\":0,\"invalid\":1,\"mean\":null,"
+      "\"min\":null,\"max\":null,\"range\":null,\"sd\":null,\"cv\":null,\"first\":\"2/1/24 10:00:03\","
+      "\"last\":\"2/1/24 10:00:03\",\"split\":false}],"
+      "\"total\":{\"material\":\"\",\"speed\":null,\"n\":3,\"invalid\":1,\"mean\":4,\"min\":2,\"max\":6,"
+      "\"range\":4,\"sd\":2,\"cv\":50,\"first\":\"2/1/24 10:00:00\",\"last\":\"2/1/24 10:00:03\"}}");
+  ASSERT_FALSE(expected.isNull());
+  EXPECT_EQ(got, expected) << run.out;
 }
 
 // The statistics line of series 7 under the environment's regional settings.

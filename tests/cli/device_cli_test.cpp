@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Строка 1: в названии управляющий знак \\x1B"},
                     RefusedFile{"twelve lines", "1\ta\t1\n2\tb\t2\n3\tc\t3\n4\td\t4\n5\te\t5\n6\tf\t6\n"
                                                 "7\tg\t7\n8\th\t8\n9\ti\t9\n10\tj\t10\n11\tk\t11\n12\tl\t12\n",
-                                "13 lines"},
+                                "13 строк"},
                     RefusedFile{"a line without TABs", Materials13("x", "1").replace(0, 2, "1 "),
                                 "Строка 1: нужны три поля через TAB"}));
 
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DeviceCliTest, ASilentGaugeEndsAtTheTimeOut) {
   const CliRun run = WithGauge({"--silent"}, {"--timeout", "1", "read", "-o", Path("a.rz4")});
   EXPECT_EQ(run.exitCode, 3);
-  EXPECT_NE(run.err.find("did not end within 1 s"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("операция с прибором не завершилась за 1 с"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(Path("a.rz4")));
 }
 
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DumpCase{"good read", {}, "60", 0, ""},
                       DumpCase{"checksum error", {"--bad-archive-crc", "5"}, "60", 0, "Ошибка контрольной суммы"},
                       DumpCase{"unplugged during the read", {"--unplug-after", "20"}, "2", 3, "Проверьте подключение"},
-                      DumpCase{"no answer at all", {"--silent"}, "2", 3, "did not end within 2 s"}));
+                      DumpCase{"no answer at all", {"--silent"}, "2", 3, "не завершилась за 2 с"}));
 
 TEST_F(DeviceCliTest, ReplayRefusesWhatIsNotADump) {
   const std::string notADump = Write("x.txt", "rz47-link-dump 1\n0.5\ttx\tAA 1\n");
@@ -314,10 +314,10 @@ TEST_F(DeviceCliTest, NoGaugeAtTheNamedPortTimesOut) {
 TEST_F(DeviceCliTest, WaitingForAGaugeIsSaidOnceWithItsTimeLimit) {
   const CliRun run = RunCli({"--quiet", "--timeout", "2", "--port", Path("missing"), "read", "-o", Path("a.rz4")});
   EXPECT_EQ(run.exitCode, 3);
-  const std::size_t at = run.err.find("waiting for a gauge");
+  const std::size_t at = run.err.find("жду ответа прибора");
   ASSERT_NE(at, std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find("waiting for a gauge", at + 1), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("up to 2 s"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("жду ответа прибора", at + 1), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("до 2 с"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("--timeout 0"), std::string::npos) << run.err;
 }
 
@@ -337,14 +337,14 @@ TEST_F(DeviceCliTest, TimeoutZeroWaitsUntilInterrupted) {
   EXPECT_EQ(WEXITSTATUS(status), 130);
   std::ifstream in(errPath);
   const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(err.find("without a time limit"), std::string::npos) << err;
+  EXPECT_NE(err.find("без ограничения времени"), std::string::npos) << err;
 }
 
 TEST_F(DeviceCliTest, NoDeviceFoundIsSaid) {
   const CliRun run = RunCli({"devices"}, {"RZ47_DEVICE", "RZ47_PORT"});
   if (!run.out.empty()) GTEST_SKIP() << "this machine has serial devices: " << run.out;
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_NE(run.err.find("no device found"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("прибор не найден"), std::string::npos) << run.err;
 }
 
 TEST_F(DeviceCliTest, InterruptCancelsTheJobWithExitCode130) {

@@ -95,27 +95,27 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"unwritable_workbook", {"export", "FULL", "DIR/missing/e.xls"}, 2, "Экспорт данных - Ошибка !!!"},
         RefusalCase{"unreadable_archive", {"export", "DIR/none.rz4", "DIR/e.xlsx"}, 2, "none.rz4"},
         RefusalCase{"unwritable_pdf", {"report", "FULL", "-o", "DIR/missing/r.pdf"}, 2, "r.pdf"},
-        RefusalCase{"export_usage", {"export", "FULL"}, 1, "export takes"},
-        RefusalCase{"report_usage", {"report", "FULL", "DIR/r.pdf"}, 1, "report takes"},
-        RefusalCase{"export_stats_twice", {"export", "FULL", "DIR/e.xlsx", "--stats", "--stats"}, 1, "export takes"},
-        RefusalCase{"export_unknown_option", {"export", "FULL", "DIR/e.xlsx", "--stat"}, 1, "export takes"},
-        RefusalCase{"report_stats_twice", {"report", "FULL", "--stats", "-o", "DIR/r.pdf", "--stats"}, 1,
+        RefusalCase{"export_usage", {"--lang", "en", "export", "FULL"}, 1, "export takes"},
+        RefusalCase{"report_usage", {"--lang", "en", "report", "FULL", "DIR/r.pdf"}, 1, "report takes"},
+        RefusalCase{"export_stats_twice", {"--lang", "en", "export", "FULL", "DIR/e.xlsx", "--stats", "--stats"}, 1, "export takes"},
+        RefusalCase{"export_unknown_option", {"--lang", "en", "export", "FULL", "DIR/e.xlsx", "--stat"}, 1, "export takes"},
+        RefusalCase{"report_stats_twice", {"--lang", "en", "report", "FULL", "--stats", "-o", "DIR/r.pdf", "--stats"}, 1,
                     "report takes"},
         // The type comes from the name; a name that names none is refused before
         // anything is read or written.
-        RefusalCase{"unknown_extension", {"export", "FULL", "DIR/e.txt"}, 1, "export writes .xlsx, .xls or .csv"},
-        RefusalCase{"no_extension", {"export", "FULL", "DIR/e"}, 1, "export writes .xlsx, .xls or .csv"},
+        RefusalCase{"unknown_extension", {"--lang", "en", "export", "FULL", "DIR/e.txt"}, 1, "export writes .xlsx, .xls or .csv"},
+        RefusalCase{"no_extension", {"--lang", "en", "export", "FULL", "DIR/e"}, 1, "export writes .xlsx, .xls or .csv"},
         RefusalCase{"upper_case_unknown", {"export", "FULL", "DIR/E.XLSM"}, 1, "E.XLSM"},
         RefusalCase{"unknown_extension_of_no_archive", {"export", "DIR/none.rz4", "DIR/e.ods"}, 1, "e.ods"},
         RefusalCase{"empty_table_to_standard_output", {"export", "IN", "-"}, 2, "Архив не считан!"},
         RefusalCase{"unwritable_csv", {"export", "FULL", "DIR/missing/e.csv"}, 2, "Экспорт данных - Ошибка !!!"},
-        RefusalCase{"bad_separator", {"export", "FULL", "DIR/e.csv", "--separator", "|"}, 1, "--separator takes"},
-        RefusalCase{"separator_without_value", {"export", "FULL", "DIR/e.csv", "--separator"}, 1, "export takes"},
-        RefusalCase{"separator_twice", {"export", "FULL", "-", "--separator", ";", "--separator", ","}, 1,
+        RefusalCase{"bad_separator", {"--lang", "en", "export", "FULL", "DIR/e.csv", "--separator", "|"}, 1, "--separator takes"},
+        RefusalCase{"separator_without_value", {"--lang", "en", "export", "FULL", "DIR/e.csv", "--separator"}, 1, "export takes"},
+        RefusalCase{"separator_twice", {"--lang", "en", "export", "FULL", "-", "--separator", ";", "--separator", ","}, 1,
                     "export takes"},
-        RefusalCase{"separator_for_a_workbook", {"export", "FULL", "DIR/e.xlsx", "--separator", "tab"}, 1,
+        RefusalCase{"separator_for_a_workbook", {"--lang", "en", "export", "FULL", "DIR/e.xlsx", "--separator", "tab"}, 1,
                     "--separator is for CSV"},
-        RefusalCase{"stats_for_csv", {"export", "FULL", "DIR/e.csv", "--stats"}, 1, "--stats adds a sheet"}),
+        RefusalCase{"stats_for_csv", {"--lang", "en", "export", "FULL", "DIR/e.csv", "--stats"}, 1, "--stats adds a sheet"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // As cron, ssh or a container start it: no runtime folder, no platform chosen, a
@@ -268,7 +268,8 @@ TEST_F(OutputCliTest, CsvToAFullStandardOutputIsAnError) {
   std::ifstream errors(err);
   const std::string text{std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>()};
   EXPECT_NE(text.find("Экспорт данных - Ошибка !!!"), std::string::npos) << text;
-  EXPECT_NE(text.find("standard output: "), std::string::npos) << text;
+  // The run is in Russian, the system's reason named with its stream in the same words.
+  EXPECT_NE(text.find("rz47cli: стандартный вывод: "), std::string::npos) << text;
 }
 
 TEST_F(OutputCliTest, ReportRendersThePdf) {

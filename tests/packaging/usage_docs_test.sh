@@ -50,11 +50,15 @@ rz47cli --lang |en ru
 rz47cli --quiet w|write-materials 
 rz47cli --port /dev/ttyUSB0 s|screenshot sort stats 
 rz47cli sort a.rz4 3 |asc desc 
-rz47cli read --|--dump --merge 
-rz47cli copy -|--block 
-rz47cli export a.rz4 --|--separator --stats 
+rz47cli read --|--dump --help --lang --merge --port --quiet --timeout --version 
+rz47cli copy -|--block --help --lang --port --quiet --timeout --version 
+rz47cli export a.rz4 --|--help --lang --port --quiet --separator --stats --timeout --version 
 rz47cli export a.rz4 a.csv --separator |comma semicolon tab 
-rz47cli write-materials --|--dry-run 
+rz47cli write-materials --|--dry-run --help --lang --port --quiet --timeout --version 
+rz47cli stats a.rz4 --la|--lang 
+rz47cli copy a.rz4 --lang |en ru 
+rz47cli -- s|screenshot sort stats 
+rz47cli sort -o b.rz4 a.rz4 3 |asc desc 
 EOF
 
 sim_help=$("$sim" --help)

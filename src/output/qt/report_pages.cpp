@@ -221,6 +221,13 @@ bool ReportPages::Paint(QPagedPaintDevice* device) {
   return painter.end();
 }
 
+bool ReportPages::PaintPdf(QIODevice* device) {
+  QPdfWriter pdf(device);
+  pdf.setResolution(kReportDpi);
+  pdf.setTitle(documentName_);
+  return Paint(&pdf);
+}
+
 FileResult ReportPages::PrintToPdf(const QString& path) { return PrintToPdf(QFile::encodeName(path).toStdString()); }
 
 FileResult ReportPages::PrintToPdf(const std::string& osPath) {
@@ -229,13 +236,7 @@ FileResult ReportPages::PrintToPdf(const std::string& osPath) {
   // Qt's PDF engine does not look at the results of its writes: every byte goes
   // through the replacement here, which does, so a full disk fails the report.
   ReplacementDevice device(out);
-  bool painted = false;
-  {
-    QPdfWriter pdf(&device);
-    pdf.setResolution(kReportDpi);
-    pdf.setTitle(documentName_);
-    painted = Paint(&pdf);
-  }
+  const bool painted = PaintPdf(&device);
   if (device.Failed()) return FileResult::Fail(out.Message(lang_));
   // A pass that did not end (or ended without the trailer) made no whole document.
   if (!painted || !device.EndsWithTrailer()) {

@@ -29,6 +29,7 @@
 #include "platform/text_pair.h"
 #include "table/grid_data.h"
 
+class QIODevice;
 class QPagedPaintDevice;
 
 namespace rz47 {
@@ -83,6 +84,9 @@ class ReportPages : public QObject {
   // The same for a path in the operating system's bytes, which a QString cannot
   // always hold (a name that is not UTF-8).
   FileResult PrintToPdf(const std::string& osPath);
+  // Renders the report as PDF into `device`, open for writing (standard output, a
+  // buffer). False when the pass did not complete; a failed write is the device's.
+  bool PaintPdf(QIODevice* device);
 
  private:
   int StatisticsPageCount() const;
