@@ -48,6 +48,8 @@ class CommandLineOpenTest : public QObject {
     QTest::newRow("absolute name") << "wall.rz4" << QStringList{"@/wall.rz4"} << 3000;
     // A name with a blank that reached the program as two arguments.
     QTest::newRow("split name") << "My Wall.rz4" << QStringList{"My", "Wall.rz4"} << 3000;
+    // "--" ends the options: a name that starts with "-" is an archive.
+    QTest::newRow("name after --") << "-wall.rz4" << QStringList{"--", "-wall.rz4"} << 3000;
     QTest::newRow("no file") << QString() << QStringList{} << 8;
   }
 
