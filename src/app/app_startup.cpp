@@ -30,6 +30,7 @@ AppSession::AppSession(const QStringList& args, std::unique_ptr<ArchiveReadAhead
   auto recorder = std::make_shared<LinkRecorder>(CurrentLinkBackend(), RecordingScope::LastSession);
   SetLinkBackend(recorder);
   form_ = std::make_unique<MainWindow>();
+  form_->Remember(ProgramRememberedFiles());
   form_->sessionRecorder = std::move(recorder);
   safetyNet_ = std::make_unique<SafetyNet>(*form_);
   form_->safetyNet = safetyNet_.get();

@@ -8,6 +8,7 @@
 
 #include "app/app_startup.h"
 #include "app/error_boundary.h"
+#include "app/window_settings.h"
 #include "archive/archive_read_ahead.h"
 #include "platform/command_line.h"
 #include "rz47_usage.h"
@@ -29,8 +30,9 @@ std::unique_ptr<rz47::ArchiveReadAhead> ReadAheadOfWindow(const std::vector<std:
   if (operands.empty()) return nullptr;
   std::string path = operands.front();
   for (std::size_t i = 1; i < operands.size(); ++i) path.append(" ").append(operands[i]);
-  // The window starts in Russian, so a failure is worded in Russian.
-  return std::make_unique<rz47::ArchiveReadAhead>(path, 0);
+  // A failure is worded in the language the window will start in.
+  const int lang = rz47::LoadWindowSettings(rz47::ProgramRememberedFiles().window).language;
+  return std::make_unique<rz47::ArchiveReadAhead>(path, lang);
 }
 
 }  // namespace

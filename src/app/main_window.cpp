@@ -20,6 +20,7 @@
 #include "app/safety_net_texts.h"
 #include "app/string_grid_view.h"
 #include "app/typical_cell_texts.h"
+#include "app/window_settings_keeper.h"
 #include "platform/qt/form_metrics.h"
 #include "platform/qt/qt_text.h"
 #include "table/columns.h"
@@ -58,6 +59,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+  // What the window remembers is read from its parts while they all still live.
+  delete findChild<WindowSettingsKeeper*>();
   // The statistics window observes language_, which goes before QObject deletes the
   // window's children: the window goes first.
   delete findChild<StatisticsWindow*>();
@@ -117,6 +120,7 @@ void MainWindow::CreateMenus() {
   File->setObjectName(QStringLiteral("File"));
   New = AddItem(File, "New", 0);
   Open = AddItem(File, "Open", 1);
+  AddRecentMenu(File);
   PreviousReads = AddItem(File, "PreviousReads", 1);
   AddReadItems(File);
   Save = AddItem(File, "Save", 2);
@@ -165,7 +169,7 @@ void MainWindow::CreateMenus() {
   connect(Contents, &QAction::triggered, this, &MainWindow::ContentsClick);
   connect(About, &QAction::triggered, this, &MainWindow::AboutClick);
   // Menus open as windows of their own, which do not take the window's font.
-  for (QMenu* menu : {File, Edit, languageMenu, Help}) menu->setFont(font());
+  for (QMenu* menu : {File, openRecentMenu, Edit, languageMenu, Help}) menu->setFont(font());
 }
 
 void MainWindow::CreateDialogs() {
@@ -234,7 +238,7 @@ void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() != QEvent::FontChange || File == nullptr) return;
   // One font for the window and its menus, which do not take it by themselves.
-  for (QMenu* menu : {File, Edit, languageMenu, Help, tableMenu}) menu->setFont(font());
+  for (QMenu* menu : {File, openRecentMenu, Edit, languageMenu, Help, tableMenu}) menu->setFont(font());
   LayOut();
 }
 
@@ -247,6 +251,7 @@ void MainWindow::SetLang() {
   File->setTitle(QText(texts::kFile, lang));
   New->setText(QText(texts::kNew, lang));
   Open->setText(QText(texts::kOpen, lang));
+  SetRecentLang(lang);
   PreviousReads->setText(QText(safety_texts::kPreviousReads, lang));
   Save->setText(QText(texts::kSave, lang));
   SaveAs->setText(QText(texts::kSaveAs, lang));

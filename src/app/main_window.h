@@ -6,6 +6,7 @@
 //   main_window.cpp         construction, SetLang, languages, help, About, Exit
 //   main_window_table.cpp   table mouse/keys, row deletion, sort, clipboard copy
 //   main_window_files.cpp   New, Open, Save, Save As, the save question, closing
+//   main_window_remembered.cpp  settings kept between runs, Open recent
 //   main_window_device.cpp  Read from device
 //   main_window_output.cpp  spreadsheet export, print
 //   main_window_tools.cpp   screenshot and materials windows
@@ -18,6 +19,7 @@
 
 #include "app/qt_dialog_language.h"
 #include "app/read_options.h"
+#include "app/window_settings.h"
 #include "archive/archive_read_ahead.h"
 #include "archive/window_title.h"
 #include "device/device_state.h"
@@ -108,11 +110,23 @@ class MainWindow : public QMainWindow {
   void CopyTableClick();
   void CopySelectionClick();
 
+  // Remembered between runs (main_window_remembered.cpp): restores the language, the
+  // window's place and the sized columns kept in `files` and keeps them there, with
+  // the recent archives. Called once, before the window shows; a window that is never
+  // told keeps its recent archives for its own life only.
+  void Remember(const RememberedFiles& files);
+  QMenu* openRecentMenu = nullptr;  // "Open recent", after Open
+  class RecentArchivesMenu* recentArchives = nullptr;
+  void AddRecentMenu(QMenu* menu);
+  void SetRecentLang(int lang);
+
   // Files (main_window_files.cpp). `args` are the command-line arguments, joined with blanks.
   void NewClick();
   void OpenClick();
   // `readAhead`: the read of that archive already under way, if any.
   void OpenFromCommandLine(const QStringList& args, std::unique_ptr<ArchiveReadAhead> readAhead = nullptr);
+  // An archive of "Open recent", opened as Open does (the save question first).
+  void OpenRecentArchive(const std::string& path);
   void SaveClick();
   void SaveAsClick();
   // The current archive's folder when it exists, else the empty text.

@@ -12,6 +12,7 @@
 #include "app/archive_change_texts.h"
 #include "app/main_texts.h"
 #include "app/message_boxes.h"
+#include "app/recent_archives_menu.h"
 #include "app/safety_net.h"
 #include "app/string_grid_view.h"
 #include "app/watched_archive_files.h"
@@ -63,21 +64,47 @@ class MainWindow::FormFileUi final : public FileCommandUi {
   void ArchiveOpened(const std::string& path) override {
     form_.tableView->ApplyGridMetrics();
     form_.openDialog->selectFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    // A kept read opened as a copy has no name: it is no archive of the user's.
+    if (form_.document_.named) form_.recentArchives->Remember(path);
   }
 
  private:
   MainWindow& form_;
 };
 
+namespace {
+
+// Every archive the commands write (Save, Save As, Yes to the save question) joins
+// the recent archives.
+class RecentSavesFileSystem final : public ArchiveFileSystem {
+ public:
+  RecentSavesFileSystem(ArchiveFileSystem& inner, RecentArchivesMenu& recent) : inner_(inner), recent_(recent) {}
+  bool Exists(const std::string& path) const override { return inner_.Exists(path); }
+  FileResult Save(const GridData& grid, const std::string& path, int lang) override {
+    FileResult result = inner_.Save(grid, path, lang);
+    if (result) recent_.Remember(path);
+    return result;
+  }
+  FileResult Load(GridData& grid, const std::string& path, int lang) override { return inner_.Load(grid, path, lang); }
+
+ private:
+  ArchiveFileSystem& inner_;
+  RecentArchivesMenu& recent_;
+};
+
+}  // namespace
+
 struct MainWindow::FilesArea {
   explicit FilesArea(MainWindow& form)
       : disk(form),
         watched(disk),
+        recentSaves(watched, *form.recentArchives),
         ui(form),
-        commands(form.grid_, form.document_, watched, ui, NativePath(QCoreApplication::applicationDirPath()),
+        commands(form.grid_, form.document_, recentSaves, ui, NativePath(QCoreApplication::applicationDirPath()),
                  form.language_) {}
   SafetyNetFileSystem disk;  // tells the safety net when the table is in a file
   WatchedArchiveFiles watched;  // remembers the archive as last read or written
+  RecentSavesFileSystem recentSaves;
   FormFileUi ui;
   FileCommands commands;
 };
@@ -109,6 +136,8 @@ void MainWindow::OpenFromCommandLine(const QStringList& args, std::unique_ptr<Ar
   // A path with blanks may arrive split into several arguments: join them again.
   FileCmds().OpenPath(NativePath(args.join(QLatin1Char(' '))));
 }
+
+void MainWindow::OpenRecentArchive(const std::string& path) { FileCmds().OpenPath(path); }
 
 void MainWindow::SaveClick() {
   FileCommands& commands = FileCmds();

@@ -53,8 +53,11 @@ StringGridView::StringGridView(QWidget* parent) : QTableView(parent) {
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int) {
     if (headingDrag_ && logical >= 0 && logical < static_cast<int>(userSized_.size())) userSized_[logical] = true;
   });
+  // The view fits the column before this runs: it connected to the header first.
   connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, [this](int logical) {
-    if (logical >= 0 && logical < static_cast<int>(userSized_.size())) userSized_[logical] = true;
+    if (logical < 0 || logical >= static_cast<int>(userSized_.size())) return;
+    userSized_[logical] = true;
+    emit ColumnSizedByUser();
   });
   viewport()->installEventFilter(this);
   corner_ = findChild<QAbstractButton*>();
@@ -229,7 +232,10 @@ bool StringGridView::eventFilter(QObject* watched, QEvent* event) {
           headingDrag_ = OnHeadingBorder(mouse->position().toPoint().x());
         }
         if (headingDrag_) {
-          if (event->type() == QEvent::MouseButtonRelease) headingDrag_ = false;
+          if (event->type() == QEvent::MouseButtonRelease) {
+            headingDrag_ = false;
+            emit ColumnSizedByUser();
+          }
           break;
         }
       }
@@ -276,6 +282,24 @@ void StringGridView::wheelEvent(QWheelEvent* event) {
   QScrollBar* bar = verticalScrollBar();
   bar->setValue(bar->value() - notches);
   event->accept();
+}
+
+std::vector<int> StringGridView::UserWidths() const {
+  std::vector<int> widths(userSized_.size(), 0);
+  // The last column takes whatever the view leaves: its width is never the user's.
+  for (std::size_t section = 0; section + 1 < userSized_.size(); ++section) {
+    if (userSized_[section]) widths[section] = horizontalHeader()->sectionSize(static_cast<int>(section));
+  }
+  return widths;
+}
+
+void StringGridView::SetUserWidths(const std::vector<int>& widths) {
+  const std::size_t columns = std::min(widths.size(), userSized_.size());
+  for (std::size_t section = 0; section < columns; ++section) {
+    if (widths[section] <= 0) continue;
+    userSized_[section] = true;
+    horizontalHeader()->resizeSection(static_cast<int>(section), widths[section]);
+  }
 }
 
 int VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {

@@ -13,7 +13,8 @@
 // typical texts; the last one takes the rest of the view. The user may drag a
 // heading border (which is not a click on the heading: no press or release of such
 // a drag is reported) and double-click it to fit the column; a column sized by the
-// user keeps its width across resets.
+// user keeps its width across resets, and the window may give such widths back at
+// its next start.
 #pragma once
 
 #include <QStringList>
@@ -72,8 +73,16 @@ class StringGridView : public QTableView {
   // Shows the grid's selection (cleared selection: nothing selected); the focused
   // cell moves to its first data cell.
   void ShowGridSelection();
+  // The widths of the columns the user sized, by model column; 0 for a column fitted
+  // to its content and for the last one, which fills the view.
+  std::vector<int> UserWidths() const;
+  // Gives columns widths as if the user had sized them (0 leaves one fitted);
+  // entries past the model's columns are ignored.
+  void SetUserWidths(const std::vector<int>& widths);
 
  signals:
+  // The user has finished dragging a heading border, or double-clicked one.
+  void ColumnSizedByUser();
   void GridMousePressed(Qt::MouseButton button, QPoint pos);
   void GridMouseReleased(Qt::MouseButton button, QPoint pos);
   void GridMouseMoved(QPoint pos);

@@ -4,6 +4,7 @@
 // follow the "Language(Язык)" menu.
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,7 @@ using test::ModalDriver;
 
 class StartupLocaleTest : public QObject {
   Q_OBJECT
+  QTemporaryDir config_;  // the language a test leaves chosen is remembered there
 
  private:
   static QString CancelButtonText() {
@@ -36,6 +38,8 @@ class StartupLocaleTest : public QObject {
     if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) QSKIP("locale ru_RU.UTF-8 is not installed");
     QCOMPARE(std::localeconv()->decimal_point, ",");
     SetMessageBoxAnswerer([](const MessageBoxRecord&) { return 1; });
+    QVERIFY(config_.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
   }
 
   void numbersKeepTheirPointAfterStart() {
