@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -391,6 +392,8 @@ class SafetyNetTest : public QObject {
     QVERIFY(!form.Document().named);
     QVERIFY(form.Document().modified);
     QVERIFY(!form.windowTitle().contains(QString::fromStdString(fs::path(reads[0]).filename().string())));
+    // Nor is it an archive of the user's to offer under "Open recent".
+    QVERIFY(!form.openRecentMenu->menuAction()->isEnabled());
   }
 };
 
