@@ -63,7 +63,9 @@ WindowSettings LoadWindowSettings(const std::string& path) {
     else if (key == kColumnsKey) settings.columnWidths = ParseColumnWidths(value);
   });
   // A place is taken only whole: a lost coordinate would put the window anywhere.
-  if (left && top && width && height && *width > 0 && *height > 0) settings.placement = ScreenRect{*left, *top, *width, *height};
+  if (left && top && width && height && *width > 0 && *height > 0) {
+    settings.placement = ScreenRect{*left, *top, *width, *height};
+  }
   return settings;
 }
 
