@@ -52,7 +52,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   CreateMenus();
   CreateDialogs();
   ConnectTable();
-  // The window always starts in Russian (the setting's start value).
+  // The window starts in Russian (the setting's start value); Remember() may give it
+  // the language chosen last time.
   language_.Observe([this](int) { SetLang(); });
   SetLang();
   PlaceOnScreen();
