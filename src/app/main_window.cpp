@@ -135,6 +135,7 @@ void MainWindow::CreateMenus() {
 
   Edit = bar->addMenu(QString());
   Edit->setObjectName(QStringLiteral("Edit"));
+  AddUndoItems(Edit);
   copyTableAction = AddItem(Edit, "copyTableAction", 6);
   copySelectionAction = AddItem(Edit, "copySelectionAction", 6);
   ScreenShot = AddItem(Edit, "ScreenShot", 7);
@@ -262,6 +263,7 @@ void MainWindow::SetLang() {
   Print->setText(QText(texts::kPrint, lang));
   Exit->setText(QText(texts::kExit, lang));
   Edit->setTitle(QText(texts::kEdit, lang));
+  SetUndoLang(lang);
   copyTableAction->setText(QText(texts::kCopyTable, lang));
   copySelectionAction->setText(QText(texts::kCopySelection, lang));
   ScreenShot->setText(QText(texts::kScreenShot, lang));

@@ -11,6 +11,7 @@
 //   main_window_output.cpp  spreadsheet export, print
 //   main_window_tools.cpp   screenshot and materials windows
 //   main_window_stats.cpp   series statistics window
+//   main_window_undo.cpp    Undo and Redo of the table's changes
 #pragma once
 
 #include <QMainWindow>
@@ -41,6 +42,8 @@ namespace rz47 {
 
 class GridModel;
 class StringGridView;
+class TableHistory;
+struct TableWindowState;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -177,6 +180,16 @@ class MainWindow : public QMainWindow {
   // Selects grid row `row` in the table and scrolls it into view (a chart point's row).
   void ShowTableRow(int row);
 
+  // Undo and Redo of the table's changes (main_window_undo.cpp): the Edit menu's items
+  // and the history behind them.
+  QAction* undoAction = nullptr;
+  QAction* redoAction = nullptr;
+  void UndoClick();
+  void RedoClick();
+  void AddUndoItems(QMenu* menu);
+  void SetUndoLang(int lang);
+  TableHistory& History() { return *history_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -208,6 +221,10 @@ class MainWindow : public QMainWindow {
   QLabel* statusLabel_ = nullptr;
   QWidget* client_ = nullptr;
 
+  // --- undo area (main_window_undo.cpp) ---
+  TableWindowState CaptureTableWindow() const;
+  void RestoreTableWindow(const TableWindowState& state);
+  TableHistory* history_ = nullptr;  // a child of the window
   // --- table area (main_window_table.cpp) ---
   void TableMouseUp(Qt::MouseButton button, QPoint pos);
   void TableMouseDown(Qt::MouseButton button, QPoint pos);

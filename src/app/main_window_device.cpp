@@ -11,6 +11,7 @@
 #include "app/read_options.h"
 #include "app/running_job_note.h"
 #include "app/safety_net.h"
+#include "app/table_history.h"
 #include "device/forms/progress_window.h"
 #include "device/forms/form_targets.h"
 #include "device/session_launch.h"
@@ -19,6 +20,13 @@
 namespace rz47 {
 
 using HeldBackRead = std::optional<std::vector<ArchiveRecordBytes>>;
+
+// A plain read's merge into the table, recorded for Undo: the table before it, then
+// the rows it added.
+struct MergeInProgress {
+  TableWindowState before;
+  std::unique_ptr<AddedRowsEdit> added;
+};
 
 struct MainWindow::DeviceArea {
   // The newest read: its window (kept until the next read starts), its session, and
@@ -91,10 +99,18 @@ void MainWindow::ReadFromDeviceClick() {
   launch.targets = {form->gauge, form.get(), form->statusLabel, holdBack ? nullptr : &grid_};
   launch.lang = lang;
   launch.whileWaiting = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); };
-  launch.archiveDelivered = [net = safetyNet, heldBack, holdBack](std::span<const ArchiveRecordBytes> records) {
+  auto merge = std::make_shared<MergeInProgress>();
+  launch.archiveDelivered = [this, net = safetyNet, heldBack, holdBack, merge](std::span<const ArchiveRecordBytes> records) {
     // Every record the read returns is kept, whatever the merge into the table takes.
     if (net != nullptr) net->ReadDelivered(records);
     if (holdBack) heldBack->emplace(records.begin(), records.end());
+    else *merge = {CaptureTableWindow(), std::make_unique<AddedRowsEdit>(grid_)};
+  };
+  launch.archiveMerged = [this, merge] {
+    if (merge->added != nullptr && merge->added->Finish(grid_)) {
+      history_->Record(TableChange::AddRead, std::move(merge->added), merge->before);
+    }
+    merge->added.reset();
   };
   // Refused while the device is busy: the new window goes unseen.
   auto job = StartDeviceJob(device_, JobReadArchive, std::move(launch));

@@ -15,6 +15,7 @@
 #include "app/recent_archives_menu.h"
 #include "app/safety_net.h"
 #include "app/string_grid_view.h"
+#include "app/table_history.h"
 #include "app/watched_archive_files.h"
 #include "archive/file_commands.h"
 #include "platform/message_box.h"
@@ -67,6 +68,9 @@ class MainWindow::FormFileUi final : public FileCommandUi {
     // A kept read opened as a copy has no name: it is no archive of the user's.
     if (form_.document_.named) form_.recentArchives->Remember(path);
   }
+
+  void TableReplaced() override { form_.history_->Clear(); }
+  void TableSaved() override { form_.history_->Saved(); }
 
  private:
   MainWindow& form_;

@@ -8,6 +8,7 @@
 #include "app/read_options.h"
 #include "app/read_review_texts.h"
 #include "app/read_review_window.h"
+#include "app/table_history.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1251.h"
 #include "platform/link/link_dump.h"
@@ -84,8 +85,11 @@ void MainWindow::AddHeldBackRead(std::span<const ArchiveRecordBytes> records, Re
     if (window.exec() != QDialog::Accepted) return;
     keep = window.KeptGroups();
   }
+  const TableWindowState before = CaptureTableWindow();
+  auto added = std::make_unique<AddedRowsEdit>(grid_);
   grid_.SetArchiveRecordCount(static_cast<std::uint32_t>(records.size()));
   AddReviewedRows(grid_, review, keep);
+  if (added->Finish(grid_)) history_->Record(TableChange::AddRead, std::move(added), before);
 }
 
 void MainWindow::SaveSessionDumpClick() {

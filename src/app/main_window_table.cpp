@@ -15,11 +15,12 @@
 #include "app/error_boundary.h"
 #include "app/main_texts.h"
 #include "app/string_grid_view.h"
+#include "app/table_history.h"
 #include "platform/qt/qt_text.h"
 #include "table/copy_html.h"
 #include "table/copy_text.h"
 #include "table/qt/grid_model.h"
-#include "table/sort_grid.h"
+#include "table/table_edits.h"
 #include "table/table_rules.h"
 
 namespace rz47 {
@@ -70,17 +71,21 @@ void MainWindow::TableMouseUp(Qt::MouseButton button, QPoint pos) {
   // the row under the pointer. Moving a row is no edit: flags and title stay.
   const int dragFrom = std::exchange(rowDragFrom_, -1);
   tableView->ShowDropLine(-1, false);
+  const TableWindowState before = CaptureTableWindow();
+  std::unique_ptr<TableEdit> moved;
   if (dragFrom >= GridData::FixedRows() && cell.row >= GridData::FixedRows() && cell.row != dragFrom) {
-    grid_.MoveRow(dragFrom, cell.row);
+    moved = MoveRowEdit(grid_, dragFrom, cell.row);
   }
   switch (ClassifyMouseUp(cell.col, cell.row)) {
     case MouseUpCase::Heading:
-      // The direction turns over even when there is nothing to sort.
+      // The direction turns over even when there is nothing to sort (no row was
+      // dragged: a heading is no place to drop one).
       sortDirection_ = ToggleSortDirection(sortDirection_);
       if (grid_.IsEmpty()) return;
       RunGuarded([&] {
-        SortGrid(grid_, cell.col, sortDirection_);
+        std::unique_ptr<TableEdit> sorted = SortGridEdit(grid_, cell.col, sortDirection_);
         tableView->SetSortMark(cell.col, sortDirection_);
+        history_->Record(TableChange::Sort, std::move(sorted), before);
       });
       break;
     case MouseUpCase::RowNumber:
@@ -94,6 +99,8 @@ void MainWindow::TableMouseUp(Qt::MouseButton button, QPoint pos) {
     case MouseUpCase::Other:
       break;
   }
+  // Recorded with the selection the release made.
+  if (moved) history_->Record(TableChange::MoveRow, std::move(moved), before);
 }
 
 void MainWindow::TableMouseMove(QPoint pos) {
@@ -123,12 +130,15 @@ void MainWindow::DeleteClick() {
   // Removing a row keeps the order, and with it the sort arrow.
   const int sortedCol = tableView->SortMarkColumn();
   const int sortedDirection = tableView->SortMarkDirection();
-  if (!DeleteSelectedRow(grid_)) return;
+  const TableWindowState before = CaptureTableWindow();
+  std::unique_ptr<TableEdit> deleted = DeleteSelectedRowEdit(grid_);
+  if (!deleted) return;
   tableView->SetSortMark(sortedCol, sortedDirection);
   const RowDeletionEffect effect = AfterRowDeletion(document_.modified, FromQString(windowTitle()));
   document_.named = effect.named;
   document_.modified = effect.modified;
   setWindowTitle(ToQString(effect.title));
+  history_->Record(TableChange::DeleteRow, std::move(deleted), before);
 }
 
 void MainWindow::CopyTableClick() {

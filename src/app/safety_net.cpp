@@ -7,6 +7,7 @@
 #include "app/message_boxes.h"
 #include "app/safety_net_texts.h"
 #include "app/string_grid_view.h"
+#include "app/table_history.h"
 #include "archive/archive_file.h"
 #include "archive/read_store.h"
 #include "platform/cp1251.h"
@@ -206,6 +207,7 @@ bool SafetyNet::Restore(DeadRun& run, const std::string& bytes) {
   if (FileResult loaded = DecodeGrid(bytes, grid, run.copyPath, lang); !loaded) return false;
   WriteHeadings(grid, lang);
   grid.SetArchiveRecordCount(static_cast<std::uint32_t>(grid.RowCount() - 1));
+  form_.History().Clear();
   form_.tableView->ApplyGridMetrics();
   // A table no file holds: no name, so Save asks where; modified, so closing asks.
   DocumentState& document = form_.Document();

@@ -92,7 +92,10 @@ bool FileCommands::SaveThroughDialog(bool adoptName) {
   if (!chosen) return false;
   const std::string path = AbsoluteArchivePath(*chosen);
   if (!WriteTo(path)) return false;
-  if (adoptName) AdoptArchive(path);
+  if (adoptName) {
+    AdoptArchive(path);
+    ui_.TableSaved();
+  }
   return true;
 }
 
@@ -121,6 +124,7 @@ void FileCommands::New() {
     grid_.SetRowCount(2);
     grid_.EndUpdate();
   }
+  ui_.TableReplaced();
   document_.modified = true;
   document_.named = true;
   TakeNamesFromDocument();
@@ -165,6 +169,7 @@ bool FileCommands::ReadTable(const std::string& path) {
   }
   WriteHeadings(grid_, language_.Index());
   grid_.SetArchiveRecordCount(static_cast<std::uint32_t>(grid_.RowCount() - 1));
+  ui_.TableReplaced();
   return true;
 }
 
@@ -189,6 +194,7 @@ void FileCommands::Save() {
   document_.named = true;
   document_.modified = false;
   ShowTitle();
+  ui_.TableSaved();
 }
 
 void FileCommands::SaveAs() {
@@ -201,7 +207,10 @@ void FileCommands::SaveAs() {
   const std::string path = AbsoluteArchivePath(*chosen);
   if (!WriteTo(path)) return;
   // A table that already has a name only gets a copy written; it stays what it was.
-  if (!document_.named) AdoptArchive(path);
+  if (!document_.named) {
+    AdoptArchive(path);
+    ui_.TableSaved();
+  }
 }
 
 }  // namespace rz47

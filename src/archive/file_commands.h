@@ -49,6 +49,12 @@ class FileCommandUi {
   virtual void SetTitle(const std::string& title) = 0;
   // A file was read into the table (its heading row already in the current language).
   virtual void ArchiveOpened(const std::string& path) = 0;
+  // The table's rows were replaced as a whole (New, or a file read in): what was
+  // remembered of the rows before no longer applies.
+  virtual void TableReplaced() {}
+  // The table was written to the document's own file, which now holds it: the
+  // document is no longer modified.
+  virtual void TableSaved() {}
 };
 
 class FileCommands {

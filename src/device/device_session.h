@@ -87,6 +87,9 @@ class DeviceSession : public WorkerThread {
   // record the gauge returned, before they are merged into TargetGrid (whose merge
   // skips the records it already holds).
   std::function<void(std::span<const ArchiveRecordBytes>)> ArchiveDelivered;
+  // Called on the UI thread in the same delivery, right after that merge (only when
+  // there is a TargetGrid): the two calls enclose the merge and nothing else.
+  std::function<void()> ArchiveMerged;
 
   std::int32_t ProgressValue = 0;
   ProgressGaugeTarget* Gauge = nullptr;

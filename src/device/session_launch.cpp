@@ -35,6 +35,7 @@ std::shared_ptr<DeviceSession> StartDeviceJob(DeviceState& state, LinkJobCode jo
   session->SetTargets(launch.targets);
   session->Lang = launch.lang;
   session->ArchiveDelivered = std::move(launch.archiveDelivered);
+  session->ArchiveMerged = std::move(launch.archiveMerged);
   if (!StartSession(session)) return nullptr;
   return session;
 }

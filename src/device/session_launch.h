@@ -25,6 +25,8 @@ struct JobLaunch {
   // Every record a completed archive read returned, on the UI thread, before they
   // are merged into the grid.
   std::function<void(std::span<const ArchiveRecordBytes>)> archiveDelivered;
+  // Right after that merge, in the same hand-over (only with a grid among the targets).
+  std::function<void()> archiveMerged;
   SessionOptions options;
   // Runs every few milliseconds while the launcher waits for a session that is only
   // closing the device (a GUI passes a call that processes its events, so the hand-

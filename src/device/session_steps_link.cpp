@@ -136,7 +136,10 @@ void DeviceSession::Deliver() {
       state_.needMaterials = 0;
       Synchronize([this] {
         if (ArchiveDelivered) ArchiveDelivered(archiveRecords_);
-        if (TargetGrid != nullptr) DecodeArchiveIntoGrid(*TargetGrid, archiveRecords_, state_.materialNames, Lang, options_.formatSettings);
+        if (TargetGrid != nullptr) {
+          DecodeArchiveIntoGrid(*TargetGrid, archiveRecords_, state_.materialNames, Lang, options_.formatSettings);
+          if (ArchiveMerged) ArchiveMerged();
+        }
         if (CaptionForm != nullptr) CaptionForm->CloseForm();
       });
       archiveRecords_.clear();

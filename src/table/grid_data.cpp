@@ -276,16 +276,35 @@ void GridData::PermuteRows(int first, const std::vector<int>& order) {
   if (first < 0 || first + static_cast<int>(order.size()) > RowCount()) {
     throw std::out_of_range("row permutation out of range");
   }
+  const std::size_t count = order.size();
+  std::vector<bool> placed(count);
+  for (int source : order) {
+    if (source < 0 || static_cast<std::size_t>(source) >= count || placed[source]) {
+      throw std::invalid_argument("not a row permutation");
+    }
+    placed[source] = true;
+  }
   NotifyReset(true);
-  std::vector<RowSpan> moved;
-  moved.reserve(order.size());
-  for (int source : order) moved.push_back(rows_[first + source]);
-  std::copy(moved.begin(), moved.end(), rows_.begin() + first);
-  if (trackingOrigins_) {
-    std::vector<int> origins;
-    origins.reserve(order.size());
-    for (int source : order) origins.push_back(origins_[first + source]);
-    std::copy(origins.begin(), origins.end(), origins_.begin() + first);
+  // Cycle by cycle: each place takes its row from the next place of the cycle, and
+  // the last place the row held aside from the first.
+  placed.assign(count, false);
+  RowSpan* rows = rows_.data() + first;
+  int* origins = trackingOrigins_ ? origins_.data() + first : nullptr;
+  for (std::size_t start = 0; start < count; ++start) {
+    if (placed[start]) continue;
+    const RowSpan heldRow = rows[start];
+    const int heldOrigin = origins != nullptr ? origins[start] : -1;
+    std::size_t at = start;
+    for (;;) {
+      placed[at] = true;
+      const auto source = static_cast<std::size_t>(order[at]);
+      if (source == start) break;
+      rows[at] = rows[source];
+      if (origins != nullptr) origins[at] = origins[source];
+      at = source;
+    }
+    rows[at] = heldRow;
+    if (origins != nullptr) origins[at] = heldOrigin;
   }
   NotifyReset(false);
 }
@@ -329,6 +348,16 @@ void GridData::RemoveRow(int row) {
   rows_.erase(rows_.begin() + row);
   if (trackingOrigins_) origins_.erase(origins_.begin() + row);
   CompactIfWasteful();
+  NotifyReset(false);
+}
+
+void GridData::InsertRow(int row, const std::vector<std::string_view>& cells) {
+  if (row < 0 || row > RowCount()) throw std::out_of_range("grid row out of range");
+  NotifyReset(true);
+  ContentChanged();
+  rows_.insert(rows_.begin() + row, RowSpan{});
+  if (trackingOrigins_) origins_.insert(origins_.begin() + row, -1);
+  StoreRow(row, cells);
   NotifyReset(false);
 }
 

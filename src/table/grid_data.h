@@ -86,10 +86,14 @@ class GridData {
   // row number does.
   void MoveRow(int from, int to);
   // Reorders rows first..first+order.size()-1: new row first+i takes old row
-  // first+order[i]. `order` must be a permutation of 0..n-1.
+  // first+order[i]. `order` must be a permutation of 0..n-1 (else
+  // std::invalid_argument, nothing moved). Done in place: no second row list.
   void PermuteRows(int first, const std::vector<int>& order);
   // Removes `row` (later rows shift up); the row count drops by one.
   void RemoveRow(int row);
+  // Puts a new row holding `cells` at `row` (0..RowCount(); later rows shift down):
+  // what RemoveRow took, given back.
+  void InsertRow(int row, const std::vector<std::string_view>& cells);
   // Exchanges the data rows (1 on) of this grid and `other`, whose column counts must
   // be equal (else std::invalid_argument); each keeps its row 0. The rows' bytes
   // change hands without being copied: a loader fills a grid of its own and hands

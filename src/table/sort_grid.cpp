@@ -98,9 +98,9 @@ void QuickSortEntries(std::vector<Entry<Key>>& entries, Before before) {
 }
 
 // Reads every data row's key first (a conversion error leaves the grid untouched),
-// sorts, then moves the rows once.
+// sorts, and returns where each data row goes.
 template <class Key, class ReadKey>
-void SortRowsBy(GridData& grid, int sign, ReadKey readKey) {
+std::vector<int> SortRowsBy(const GridData& grid, int sign, ReadKey readKey) {
   const int first = GridData::FixedRows();
   std::vector<Entry<Key>> entries;
   entries.reserve(grid.RowCount() - first);
@@ -110,7 +110,7 @@ void SortRowsBy(GridData& grid, int sign, ReadKey readKey) {
   std::vector<int> order;
   order.reserve(entries.size());
   for (const Entry<Key>& e : entries) order.push_back(e.row);
-  grid.PermuteRows(first, order);
+  return order;
 }
 
 struct TextHash {
@@ -120,7 +120,7 @@ struct TextHash {
 
 // Collation keys of the column's texts, one arena for all rows, computed once per
 // distinct text while the cache has room.
-void SortTextColumn(GridData& grid, int column, int sign, const TextCollator& collator) {
+std::vector<int> SortTextColumn(const GridData& grid, int column, int sign, const TextCollator& collator) {
   const int first = GridData::FixedRows();
   std::string arena;
   std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset, length per data row
@@ -139,53 +139,60 @@ void SortTextColumn(GridData& grid, int column, int sign, const TextCollator& co
     if (cache.size() < kMaxCachedTextKeys) cache.emplace(std::string(text), span);
   }
   const std::string_view keys = arena;
-  SortRowsBy<std::string_view>(grid, sign, [&](int r) {
+  return SortRowsBy<std::string_view>(grid, sign, [&](int r) {
     const auto& [offset, length] = spans[r - first];
     return keys.substr(offset, length);
   });
 }
 
-void SortGridWith(GridData& grid, int column, int direction, const FormatSettings& fs,
-                  const std::function<const TextCollator&()>& collator) {
+std::vector<int> SortOrderWith(const GridData& grid, int column, int direction, const FormatSettings& fs,
+                               const std::function<const TextCollator&()>& collator) {
   if (column < 0 || column >= grid.ColCount()) throw std::out_of_range("sort column out of range");
-  if (direction == 0 || grid.RowCount() <= GridData::FixedRows()) return;
+  if (direction == 0 || grid.RowCount() <= GridData::FixedRows()) return {};
   const int sign = direction == 1 ? 1 : -1;
   switch (KindOfColumn(column)) {
     case ColumnKind::Integer:
-      SortRowsBy<std::int64_t>(grid, sign, [&](int r) { return ParseInt32(grid.Cell(column, r)); });
-      break;
+      return SortRowsBy<std::int64_t>(grid, sign, [&](int r) { return ParseInt32(grid.Cell(column, r)); });
     case ColumnKind::Time:
-      SortRowsBy<std::int64_t>(grid, sign, [&](int r) { return SecondsOfDay(grid.Cell(column, r), fs); });
-      break;
+      return SortRowsBy<std::int64_t>(grid, sign, [&](int r) { return SecondsOfDay(grid.Cell(column, r), fs); });
     case ColumnKind::DateTime:
       // The date orders as the full timestamp: its day plus the time of column 1.
-      SortRowsBy<std::int64_t>(grid, sign, [&](int r) {
+      return SortRowsBy<std::int64_t>(grid, sign, [&](int r) {
         return DaysFromCivil(ParseDate(grid.Cell(column, r), fs)) * kSecondsPerDay +
                SecondsOfDay(grid.Cell(kTimeColumn, r), fs);
       });
-      break;
     case ColumnKind::Real:
-      SortRowsBy<double>(grid, sign, [&](int r) { return ParseDouble(grid.Cell(column, r), fs); });
-      break;
+      return SortRowsBy<double>(grid, sign, [&](int r) { return ParseDouble(grid.Cell(column, r), fs); });
     case ColumnKind::Text:
-      SortTextColumn(grid, column, sign, collator());
-      break;
+      return SortTextColumn(grid, column, sign, collator());
   }
+  return {};
+}
+
+void ApplyOrder(GridData& grid, const std::vector<int>& order) {
+  if (!order.empty()) grid.PermuteRows(GridData::FixedRows(), order);
 }
 
 }  // namespace
 
-void SortGrid(GridData& grid, int column, int direction) {
+std::vector<int> SortOrder(const GridData& grid, int column, int direction) {
   std::optional<TextCollator> collator;
-  SortGridWith(grid, column, direction, CurrentFormatSettings(), [&]() -> const TextCollator& {
+  return SortOrderWith(grid, column, direction, CurrentFormatSettings(), [&]() -> const TextCollator& {
     if (!collator) collator.emplace();
     return *collator;
   });
 }
 
+std::vector<int> SortOrder(const GridData& grid, int column, int direction, const FormatSettings& settings,
+                           const TextCollator& collator) {
+  return SortOrderWith(grid, column, direction, settings, [&]() -> const TextCollator& { return collator; });
+}
+
+void SortGrid(GridData& grid, int column, int direction) { ApplyOrder(grid, SortOrder(grid, column, direction)); }
+
 void SortGrid(GridData& grid, int column, int direction, const FormatSettings& settings,
               const TextCollator& collator) {
-  SortGridWith(grid, column, direction, settings, [&]() -> const TextCollator& { return collator; });
+  ApplyOrder(grid, SortOrder(grid, column, direction, settings, collator));
 }
 
 }  // namespace rz47

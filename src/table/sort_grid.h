@@ -13,6 +13,8 @@
 // never changed. UI thread (or whoever owns the grid).
 #pragma once
 
+#include <vector>
+
 #include "table/grid_data.h"
 
 namespace rz47 {
@@ -28,5 +30,13 @@ void SortGrid(GridData& grid, int column, int direction);
 // The same with explicit regional settings and collator.
 void SortGrid(GridData& grid, int column, int direction, const FormatSettings& settings,
               const TextCollator& collator);
+
+// The order SortGrid gives the data rows, without moving them: entry i is the data row
+// (counted from the first one, 0) that goes to data place i, as GridData::PermuteRows
+// takes it from GridData::FixedRows(). Empty when the sort moves nothing (direction 0,
+// no data rows). Throws as SortGrid does.
+std::vector<int> SortOrder(const GridData& grid, int column, int direction);
+std::vector<int> SortOrder(const GridData& grid, int column, int direction, const FormatSettings& settings,
+                           const TextCollator& collator);
 
 }  // namespace rz47
