@@ -51,7 +51,7 @@ TEST(GridData, RandomEditsReadBackAsAPlainTableWouldHoldThem) {
       const int cols = grid.ColCount();
       const int row = static_cast<int>(random() % rows);
       const int col = static_cast<int>(random() % cols);
-      switch (random() % 12) {
+      switch (random() % 13) {
         case 0:
         case 1:
         case 2: {  // one cell, often growing a row cell by cell
@@ -127,6 +127,15 @@ TEST(GridData, RandomEditsReadBackAsAPlainTableWouldHoldThem) {
             model.resize(1);
           }
           break;
+        case 12: {  // a row put back, anywhere up to after the last
+          const int at = static_cast<int>(random() % (rows + 1));
+          std::vector<std::string> texts(static_cast<std::size_t>(random() % (cols + 1)));
+          for (std::string& text : texts) text = RandomText(random);
+          grid.InsertRow(at, {texts.begin(), texts.end()});
+          texts.resize(static_cast<std::size_t>(cols));
+          model.insert(model.begin() + at, texts);
+          break;
+        }
       }
       ExpectSame(grid, model, step);
     }
