@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numeric>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/huge_pages.h"
 #include "table/grid_row_encoding.h"
@@ -272,40 +273,37 @@ void GridData::MoveRow(int from, int to) {
   NotifyReset(false);
 }
 
-void GridData::PermuteRows(int first, const std::vector<int>& order) {
+void GridData::PermuteRows(int first, const std::vector<int>& order) { MoveRowsBy(first, order, RowOrderWay::Forward); }
+
+void GridData::UnpermuteRows(int first, const std::vector<int>& order) { MoveRowsBy(first, order, RowOrderWay::Back); }
+
+void GridData::MoveRowsBy(int first, const std::vector<int>& order, RowOrderWay way) {
   if (first < 0 || first + static_cast<int>(order.size()) > RowCount()) {
     throw std::out_of_range("row permutation out of range");
   }
   const std::size_t count = order.size();
-  std::vector<bool> placed(count);
+  std::vector<bool> seen(count);
   for (int source : order) {
-    if (source < 0 || static_cast<std::size_t>(source) >= count || placed[source]) {
+    if (source < 0 || static_cast<std::size_t>(source) >= count || seen[source]) {
       throw std::invalid_argument("not a row permutation");
     }
-    placed[source] = true;
+    seen[source] = true;
   }
   NotifyReset(true);
-  // Cycle by cycle: each place takes its row from the next place of the cycle, and
-  // the last place the row held aside from the first.
-  placed.assign(count, false);
-  RowSpan* rows = rows_.data() + first;
-  int* origins = trackingOrigins_ ? origins_.data() + first : nullptr;
-  for (std::size_t start = 0; start < count; ++start) {
-    if (placed[start]) continue;
-    const RowSpan heldRow = rows[start];
-    const int heldOrigin = origins != nullptr ? origins[start] : -1;
-    std::size_t at = start;
-    for (;;) {
-      placed[at] = true;
-      const auto source = static_cast<std::size_t>(order[at]);
-      if (source == start) break;
-      rows[at] = rows[source];
-      if (origins != nullptr) origins[at] = origins[source];
-      at = source;
+  // Through a list of the moved rows: the reads (or writes) do not wait on each other,
+  // where following the permutation's cycles in place would wait on memory at every row.
+  const auto reorder = [&](auto& rows) {
+    using Item = typename std::remove_reference_t<decltype(rows)>::value_type;
+    std::vector<Item> moved(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto other = first + static_cast<std::size_t>(order[i]);
+      if (way == RowOrderWay::Forward) moved[i] = rows[other];
+      else moved[static_cast<std::size_t>(order[i])] = rows[first + i];
     }
-    rows[at] = heldRow;
-    if (origins != nullptr) origins[at] = heldOrigin;
-  }
+    std::copy(moved.begin(), moved.end(), rows.begin() + first);
+  };
+  reorder(rows_);
+  if (trackingOrigins_) reorder(origins_);
   NotifyReset(false);
 }
 

@@ -87,8 +87,10 @@ class GridData {
   void MoveRow(int from, int to);
   // Reorders rows first..first+order.size()-1: new row first+i takes old row
   // first+order[i]. `order` must be a permutation of 0..n-1 (else
-  // std::invalid_argument, nothing moved). Done in place: no second row list.
+  // std::invalid_argument, nothing moved).
   void PermuteRows(int first, const std::vector<int>& order);
+  // Takes PermuteRows(first, order) back: old row first+order[i] returns from first+i.
+  void UnpermuteRows(int first, const std::vector<int>& order);
   // Removes `row` (later rows shift up); the row count drops by one.
   void RemoveRow(int row);
   // Puts a new row holding `cells` at `row` (0..RowCount(); later rows shift down):
@@ -154,6 +156,8 @@ class GridData {
   // change (views into any row end there anyway).
   void CompactIfWasteful();
   void CopyRowsFrom(const GridData& other);
+  enum class RowOrderWay { Forward, Back };
+  void MoveRowsBy(int first, const std::vector<int>& order, RowOrderWay way);
   void NotifyReset(bool before);
   // A snapshot may see the bytes of this grid's blocks: no row may be rewritten in place.
   bool SnapshotsLive() const { return liveSnapshots_ && liveSnapshots_->load(std::memory_order_acquire) > 0; }

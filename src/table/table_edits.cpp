@@ -64,16 +64,12 @@ class RowMove final : public TableEdit {
   int to_;
 };
 
-// A sort's order, kept as SortOrder gave it; its inverse is worked out when needed
-// rather than kept beside it.
+// A sort's order, kept as SortOrder gave it (4 bytes a row), applied one way or the other.
 class RowOrder final : public TableEdit {
  public:
   explicit RowOrder(std::vector<int> order) : order_(std::move(order)) {}
   void Undo(GridData& grid) const override {
-    if (order_.empty()) return;
-    std::vector<int> back(order_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) back[static_cast<std::size_t>(order_[i])] = static_cast<int>(i);
-    grid.PermuteRows(GridData::FixedRows(), back);
+    if (!order_.empty()) grid.UnpermuteRows(GridData::FixedRows(), order_);
   }
   void Redo(GridData& grid) const override {
     if (!order_.empty()) grid.PermuteRows(GridData::FixedRows(), order_);

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <functional>
+#include <algorithm>
 #include <numeric>
 #include <random>
 #include <string>
@@ -270,11 +271,32 @@ TEST(TableEdits, AnEditKeepsOnlyWhatItNeeds) {
   EXPECT_LT(sort->HeldBytes(), (kRows - 1) * sizeof(int) + 1024);
 }
 
+// Rows put in an order and taken back land where they were, and the order is the
+// one PermuteRows gives, whatever the starting row.
+TEST(GridDataPermuteRows, UnpermuteTakesPermuteBack) {
+  std::mt19937 random(3);
+  for (int first : {0, 1, 3}) {
+    GridData grid = MakeGrid(MeasurementRows());
+    grid.SetRowCount(9);
+    const std::vector<Row> before = AllCells(grid);
+    std::vector<int> order(static_cast<std::size_t>(9 - first));
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), random);
+    grid.PermuteRows(first, order);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      EXPECT_EQ(AllCells(grid)[first + i], before[first + static_cast<std::size_t>(order[i])]);
+    }
+    grid.UnpermuteRows(first, order);
+    EXPECT_EQ(AllCells(grid), before) << "from row " << first;
+  }
+}
+
 TEST(GridDataPermuteRows, ANonPermutationIsRefusedAndMovesNothing) {
   GridData grid = MakeGrid(MeasurementRows());
   const std::vector<Row> before = AllCells(grid);
   for (const std::vector<int>& order : std::vector<std::vector<int>>{{0, 0, 1, 2}, {0, 1, 2, 4}, {-1, 0, 1, 2}}) {
     EXPECT_THROW(grid.PermuteRows(1, order), std::invalid_argument);
+    EXPECT_THROW(grid.UnpermuteRows(1, order), std::invalid_argument);
     EXPECT_EQ(AllCells(grid), before);
   }
 }
