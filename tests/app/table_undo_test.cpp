@@ -25,6 +25,7 @@
 #include "platform/format_settings.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "tools/statistics_window.h"
 #include "tool_test_support.h"
 
 namespace rz47 {
@@ -401,6 +402,42 @@ class TableUndoTest : public QObject {
     PressRedo(form, RedoKey::CtrlShiftZ);
     QVERIFY(!form.Document().modified);
     QCOMPARE(form.windowTitle(), QStringLiteral("РЗ-4.7 - a.rz4"));
+  }
+
+  // The statistics window follows an undone or redone deletion and sort as it follows
+  // the changes themselves.
+  void theStatisticsWindowFollowsUndoAndRedo() {
+    MainWindow form;
+    GridData& grid = form.Grid();
+    const std::vector<std::vector<std::string>> rows{{"1", "10:00:00", "17.06.2014", "2", "1", "x", "1.50", "5900"},
+                                                     {"2", "10:00:01", "17.06.2014", "1", "1", "x", "4.00", "5900"},
+                                                     {"3", "10:00:02", "17.06.2014", "2", "2", "x", "2.50", "5900"},
+                                                     {"4", "10:00:03", "17.06.2014", "1", "2", "x", "6.00", "5900"}};
+    grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) grid.SetRow(static_cast<int>(i) + 1, {rows[i].begin(), rows[i].end()});
+    Show(form);
+    form.Statistics->trigger();
+    auto* window = form.findChild<StatisticsWindow*>();
+    QVERIFY(window != nullptr);
+    QTRY_VERIFY(!window->Computing() && window->Lines() != nullptr);
+    const QString whole = window->CopyText();
+
+    ClickNumber(form, 1);
+    DeleteRowByMenu(form, 1);
+    QTRY_VERIFY(!window->Computing() && window->CopyText() != whole);
+    const QString deleted = window->CopyText();
+    PressUndo(form);
+    QTRY_COMPARE(window->CopyText(), whole);
+    PressRedo(form, RedoKey::CtrlY);
+    QTRY_COMPARE(window->CopyText(), deleted);
+
+    ClickHeading(form, 3);  // by series, descending: series 2 comes first now
+    QTRY_VERIFY(window->CopyText() != deleted);
+    const QString sorted = window->CopyText();
+    PressUndo(form);
+    QTRY_COMPARE(window->CopyText(), deleted);
+    PressRedo(form, RedoKey::CtrlShiftZ);
+    QTRY_COMPARE(window->CopyText(), sorted);
   }
 
   // The items name the change in the window's language, and are relabelled when it
