@@ -38,6 +38,8 @@ inline constexpr TextPair kHintSort{"Левая кнопка мыши - Сорт
 inline constexpr TextPair kHintSelect{"Левая кнопка мыши + Тащить - Выделение",
                                       "Left mouse button + drag - Highlight"};
 inline constexpr TextPair kDelete{"Удалить", "Delete"};
+// Asked when the Delete key would remove a row; %1 is the row's number.
+inline constexpr TextPair kDeleteRowQuestion{"Удалить строку № %1?", "Delete row No. %1?"};
 using table_texts::kWarning;
 
 // The captions of the language menu never change.

@@ -15,6 +15,7 @@
 #include "app/help_window.h"
 #include "app/icons.h"
 #include "app/main_texts.h"
+#include "app/menu_keys.h"
 #include "app/message_boxes.h"
 #include "app/running_job_note.h"
 #include "app/safety_net_texts.h"
@@ -172,6 +173,7 @@ void MainWindow::CreateMenus() {
   connect(About, &QAction::triggered, this, &MainWindow::AboutClick);
   // Menus open as windows of their own, which do not take the window's font.
   for (QMenu* menu : {File, openRecentMenu, Edit, languageMenu, Help}) menu->setFont(font());
+  AddMenuShortcuts(*this);
 }
 
 void MainWindow::CreateDialogs() {
@@ -278,6 +280,7 @@ void MainWindow::SetLang() {
   WriteHeadings(grid_, lang);
   tableView->ApplyGridMetrics();
   Delete->setText(QText(texts::kDelete, lang));
+  ApplyMenuMnemonics(*this, lang);
 }
 
 void MainWindow::UpdateTitle() { setWindowTitle(ToQString(ComposeWindowTitle(document_, language_.Index()))); }

@@ -5,6 +5,7 @@
 // The handlers of each area live in their own source file:
 //   main_window.cpp         construction, SetLang, languages, help, About, Exit
 //   main_window_table.cpp   table mouse/keys, row deletion, sort, clipboard copy
+//   main_window_row_keys.cpp  the keyboard's way to a row's deletion and popup menu
 //   main_window_files.cpp   New, Open, Save, Save As, the save question, closing
 //   main_window_remembered.cpp  settings kept between runs, Open recent
 //   main_window_device.cpp  Read from device
@@ -230,6 +231,9 @@ class MainWindow : public QMainWindow {
   void TableMouseDown(Qt::MouseButton button, QPoint pos);
   void TableMouseMove(QPoint pos);
   void TableKeyDown(int key, Qt::KeyboardModifiers modifiers, bool* handled);
+  // Delete, Shift+F10 and the menu key on the selected row; false for other keys
+  // (main_window_row_keys.cpp).
+  bool TableRowKey(int key, Qt::KeyboardModifiers modifiers);
   int rowDragFrom_ = -1;  // the row whose number the left button went down on, or -1
   // Deletes the table view and its model while grid_ still lives: members declared
   // after grid_ are destroyed before it, whereas QWidget's destructor would close the

@@ -116,6 +116,10 @@ void MainWindow::TableMouseMove(QPoint pos) {
 }
 
 void MainWindow::TableKeyDown(int key, Qt::KeyboardModifiers modifiers, bool* handled) {
+  if (TableRowKey(key, modifiers)) {
+    *handled = true;
+    return;
+  }
   if (!IsCopyKey(VirtualKeyCode(key, modifiers), modifiers.testFlag(Qt::ControlModifier))) return;
   // Handled here, so the view's own copy of the focused cell never replaces ours.
   *handled = true;

@@ -20,6 +20,13 @@ bool PopupMenuOpens(const GridData& grid, int col, int row) {
   return col == 0 && selection.left == 0 && selection.top == row && !grid.IsEmpty();
 }
 
+int KeyboardRow(const GridData& grid) {
+  const GridRect selection = grid.Selection();
+  if (grid.IsEmpty() || selection.top != selection.bottom) return -1;
+  if (selection.top < GridData::FixedRows() || selection.top >= grid.RowCount()) return -1;
+  return selection.top;
+}
+
 bool DeleteSelectedRow(GridData& grid) {
   const int top = grid.Selection().top;
   if (top < GridData::FixedRows() || top >= grid.RowCount()) return false;

@@ -33,6 +33,11 @@ GridRect WholeRowSelection(const GridData& grid, int row);
 // click on its number) and the table holds data.
 bool PopupMenuOpens(const GridData& grid, int col, int row);
 
+// The row the keyboard's row commands (Delete, the popup menu's key) act on: the
+// selection's row when the selection lies within one data row of a table that holds
+// data, else -1. A block over several rows names no single row.
+int KeyboardRow(const GridData& grid);
+
 // Removes the selection's top row (only that row, however many the selection spans):
 // later rows shift up with their record numbers unchanged, so a gap is left in the
 // numbering. The last data row is never dropped: with one data row, it is emptied

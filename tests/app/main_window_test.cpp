@@ -28,12 +28,15 @@ class MainWindowTest : public QObject {
  private:
   // Every caption SetLang writes, read back from the window.
   static QStringList Captions(MainWindow& f) {
-    return {f.File->title(),        f.New->text(),        f.Open->text(),       f.Save->text(),
-            f.SaveAs->text(),       f.saveDialog->windowTitle(), f.exportAction->text(),
-            f.exportDialog->windowTitle(), f.Print->text(), f.Exit->text(),     f.Edit->title(),
-            f.copyTableAction->text(),        f.copySelectionAction->text(),      f.ScreenShot->text(), f.Help->title(),
-            f.Contents->text(),     f.About->text(),      f.readFromDeviceButton->text(),    f.materialsButton->text(),
-            f.Delete->text()};
+    // Menus show a caption's words; its mnemonic marker and key column are no words.
+    const auto words = [](const QString& caption) { return VisibleWords(caption); };
+    return {words(f.File->title()),      words(f.New->text()),           words(f.Open->text()),
+            words(f.Save->text()),       words(f.SaveAs->text()),        f.saveDialog->windowTitle(),
+            words(f.exportAction->text()), f.exportDialog->windowTitle(), words(f.Print->text()),
+            words(f.Exit->text()),       words(f.Edit->title()),         words(f.copyTableAction->text()),
+            words(f.copySelectionAction->text()), words(f.ScreenShot->text()), words(f.Help->title()),
+            words(f.Contents->text()),   words(f.About->text()),         f.readFromDeviceButton->text(),
+            f.materialsButton->text(),   words(f.Delete->text())};
   }
 
   // The buttons of the box the window shows for a copy of a table without an archive.
@@ -68,9 +71,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(Headings(form), (QStringList{"№", "Время", "Дата", "Серия", "Номер", "Материал",
                                           "Толщина, мм", "Скорость звука, м/с"}));
     QCOMPARE(form.StatusText(), QString());
-    QCOMPARE(form.languageMenu->title(), QStringLiteral("Language(Язык)"));
-    QCOMPARE(form.Lang0->text(), QStringLiteral("русский"));
-    QCOMPARE(form.Lang1->text(), QStringLiteral("english"));
+    QCOMPARE(VisibleWords(form.languageMenu->title()), QStringLiteral("Language(Язык)"));
+    QCOMPARE(VisibleWords(form.Lang0->text()), QStringLiteral("русский"));
+    QCOMPARE(VisibleWords(form.Lang1->text()), QStringLiteral("english"));
     // The model shows 8 data rows and 7 data columns beside the fixed row and column.
     QCOMPARE(form.tableView->model()->rowCount(), 8);
     QCOMPARE(form.tableView->model()->columnCount(), 7);
@@ -102,7 +105,7 @@ class MainWindowTest : public QObject {
     // Data rows keep the language they were filled in.
     QCOMPARE(ToQString(form.Grid().Cell(5, 1)), QStringLiteral("Кирпич"));
     // The language menu's own captions never change.
-    QCOMPARE(form.languageMenu->title(), QStringLiteral("Language(Язык)"));
+    QCOMPARE(VisibleWords(form.languageMenu->title()), QStringLiteral("Language(Язык)"));
     form.Lang0->trigger();
     QCOMPARE(Captions(form), russian);
     QCOMPARE(form.Language().Index(), 0);
@@ -280,3 +283,4 @@ class MainWindowTest : public QObject {
 
 QTEST_MAIN(rz47::MainWindowTest)
 #include "main_window_test.moc"
+#include "platform/qt/mnemonic_text.h"

@@ -255,7 +255,7 @@ class OutputExportTest : public QObject {
     {
       MainWindow form;
       QVERIFY(!form.statisticsSheetAction->isChecked());
-      QCOMPARE(form.statisticsSheetAction->text(), QStringLiteral("Лист статистики при экспорте"));
+      QCOMPARE(VisibleWords(form.statisticsSheetAction->text()), QStringLiteral("Лист статистики при экспорте"));
       FillTable(form.Grid(), 3);
       QCOMPARE(exportTo(form, QStringLiteral("plain.xlsx")), 1);
       form.statisticsSheetAction->trigger();
@@ -265,7 +265,7 @@ class OutputExportTest : public QObject {
       MainWindow form;
       QVERIFY(form.statisticsSheetAction->isChecked());
       form.Language().Set(1);
-      QCOMPARE(form.statisticsSheetAction->text(), QStringLiteral("Statistics sheet in exports"));
+      QCOMPARE(VisibleWords(form.statisticsSheetAction->text()), QStringLiteral("Statistics sheet in exports"));
       FillTable(form.Grid(), 3);
       QCOMPARE(exportTo(form, QStringLiteral("stats.xlsx")), 2);
       form.statisticsSheetAction->trigger();
@@ -393,3 +393,4 @@ class OutputExportTest : public QObject {
 
 QTEST_MAIN(rz47::OutputExportTest)
 #include "output_export_test.moc"
+#include "platform/qt/mnemonic_text.h"

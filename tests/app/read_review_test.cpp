@@ -194,8 +194,8 @@ class ReadReviewTest : public QObject {
     QVERIFY(!again.readAllAgainAction->isChecked());
     again.reviewBeforeAddingAction->setChecked(false);
     again.EnglishClick();
-    QCOMPARE(again.reviewBeforeAddingAction->text(), QStringLiteral("Review before adding"));
-    QCOMPARE(again.readAllAgainAction->text(), QStringLiteral("Read all again"));
+    QCOMPARE(VisibleWords(again.reviewBeforeAddingAction->text()), QStringLiteral("Review before adding"));
+    QCOMPARE(VisibleWords(again.readAllAgainAction->text()), QStringLiteral("Read all again"));
   }
 
   // The last session's dump, saved through the File menu's dialog: the versioned text
@@ -258,3 +258,4 @@ class ReadReviewTest : public QObject {
 
 QTEST_MAIN(rz47::ReadReviewTest)
 #include "read_review_test.moc"
+#include "platform/qt/mnemonic_text.h"

@@ -360,9 +360,9 @@ class SafetyNetTest : public QObject {
       form.ReadFromDeviceClick();
       FinishSession();
     }
-    QCOMPARE(form.PreviousReads->text(), QStringLiteral("Прочитанные архивы"));
+    QCOMPARE(VisibleWords(form.PreviousReads->text()), QStringLiteral("Прочитанные архивы"));
     form.EnglishClick();
-    QCOMPARE(form.PreviousReads->text(), QStringLiteral("Previous reads"));
+    QCOMPARE(VisibleWords(form.PreviousReads->text()), QStringLiteral("Previous reads"));
 
     QStringList rows;
     QTimer::singleShot(0, [&] {
@@ -401,3 +401,4 @@ class SafetyNetTest : public QObject {
 
 QTEST_MAIN(rz47::SafetyNetTest)
 #include "safety_net_test.moc"
+#include "platform/qt/mnemonic_text.h"

@@ -83,6 +83,31 @@ TEST(TableRules, PopupOpensOnlyOnTheJustSelectedRowsNumber) {
   }
 }
 
+TEST(TableRules, KeyboardRowIsTheSelectionsOnlyRow) {
+  struct Case {
+    const char* what;
+    GridRect selection;
+    bool emptyTable;
+    int row;
+  };
+  const Case cases[] = {
+      {"whole row selected", {0, 3, 7, 3}, false, 3},
+      {"one cell", {4, 5, 4, 5}, false, 5},
+      {"block within one row", {2, 2, 6, 2}, false, 2},
+      {"last row", {1, 6, 1, 6}, false, 6},
+      {"block over two rows", {1, 2, 3, 3}, false, -1},
+      {"cleared selection", kNoSelection, false, -1},
+      {"heading row", {1, 0, 1, 0}, false, -1},
+      {"past the last row", {1, 7, 1, 7}, false, -1},
+      {"empty table", {0, 1, 7, 1}, true, -1},
+  };
+  for (const Case& c : cases) {
+    GridData grid = c.emptyTable ? MakeGrid({Row(8)}) : MakeGrid(NumberedRows(6));
+    grid.SetSelection(c.selection);
+    EXPECT_EQ(KeyboardRow(grid), c.row) << c.what;
+  }
+}
+
 struct DeleteCase {
   const char* name;
   int rows;                          // data rows numbered 1..rows

@@ -101,7 +101,7 @@ class StatisticsWindowTest : public QObject {
     MainWindow main;
     FillTable(main.Grid(), kRows);
     QCOMPARE(main.Statistics->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
-    QCOMPARE(main.Statistics->text(), QString::fromUtf8("Статистика по сериям"));
+    QCOMPARE(VisibleWords(main.Statistics->text()), QString::fromUtf8("Статистика по сериям"));
     main.Statistics->trigger();
     auto* window = main.findChild<StatisticsWindow*>();
     QVERIFY(window != nullptr);
@@ -131,7 +131,7 @@ class StatisticsWindowTest : public QObject {
     for (const LangCase& c : cases) {
       c.item->trigger();
       QCOMPARE(window->windowTitle(), QString::fromUtf8(c.title));
-      QCOMPARE(main.Statistics->text(), QString::fromUtf8(c.title));
+      QCOMPARE(VisibleWords(main.Statistics->text()), QString::fromUtf8(c.title));
       QCOMPARE(window->Table()->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8(c.heading));
       QCOMPARE(CellText(window->Table(), 2, 0), QString::fromUtf8(c.total));
     }
@@ -436,3 +436,4 @@ class StatisticsWindowTest : public QObject {
 
 QTEST_MAIN(rz47::StatisticsWindowTest)
 #include "statistics_window_test.moc"
+#include "platform/qt/mnemonic_text.h"

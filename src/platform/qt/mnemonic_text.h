@@ -1,0 +1,24 @@
+// Captions with a keyboard mnemonic ("&" before the letter Alt+letter picks) and the
+// words they show. A caption may carry the text of a key after a TAB, which menus
+// show in their key column; the mnemonic always lies in the words before it.
+// "&&" stands for a literal "&" and is no mnemonic.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace rz47 {
+
+// `caption` with its mnemonic on the first occurrence of `letter` (either case) in
+// its words; any mnemonic it had is removed first. Unchanged but for that removal when
+// the words do not hold the letter.
+QString WithMnemonic(const QString& caption, QChar letter);
+// The mnemonic's letter in upper case, or a null QChar when the caption has none.
+QChar MnemonicLetter(const QString& caption);
+// The words a caption shows: without the mnemonic's marker and without the key text
+// after a TAB.
+QString VisibleWords(const QString& caption);
+// The caption's words followed by a TAB and the key's text, for the key column.
+QString WithKeyText(const QString& caption, const QString& keyText);
+
+}  // namespace rz47
