@@ -17,6 +17,7 @@
 #include "app/desktop_open.h"
 #include "app/message_boxes.h"
 #include "app/string_grid_view.h"
+#include "platform/qt/mnemonic_text.h"
 #include "platform/qt/qt_text.h"
 #include "table/columns.h"
 
@@ -283,4 +284,3 @@ class MainWindowTest : public QObject {
 
 QTEST_MAIN(rz47::MainWindowTest)
 #include "main_window_test.moc"
-#include "platform/qt/mnemonic_text.h"

@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "files_modal_driver.h"
+#include "platform/qt/mnemonic_text.h"
 #include "platform/qt/qt_text.h"
 #include "table/columns.h"
 
@@ -393,4 +394,3 @@ class OutputExportTest : public QObject {
 
 QTEST_MAIN(rz47::OutputExportTest)
 #include "output_export_test.moc"
-#include "platform/qt/mnemonic_text.h"

@@ -20,6 +20,7 @@
 #include "device/read_review.h"
 #include "platform/cp1251.h"
 #include "platform/link/link_dump.h"
+#include "platform/qt/mnemonic_text.h"
 #include "tool_test_support.h"
 
 namespace rz47 {
@@ -258,4 +259,3 @@ class ReadReviewTest : public QObject {
 
 QTEST_MAIN(rz47::ReadReviewTest)
 #include "read_review_test.moc"
-#include "platform/qt/mnemonic_text.h"

@@ -34,6 +34,7 @@
 #include "device/session_registry.h"
 #include "platform/link/ft_api.h"
 #include "platform/message_box.h"
+#include "platform/qt/mnemonic_text.h"
 #include "platform/qt/qt_synchronizer.h"
 #include "sim/gauge_model.h"
 #include "sim/simulated_backend.h"
@@ -401,4 +402,3 @@ class SafetyNetTest : public QObject {
 
 QTEST_MAIN(rz47::SafetyNetTest)
 #include "safety_net_test.moc"
-#include "platform/qt/mnemonic_text.h"

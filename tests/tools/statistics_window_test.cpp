@@ -19,6 +19,7 @@
 #include "app/main_window.h"
 #include "app/string_grid_view.h"
 #include "platform/cp1251.h"
+#include "platform/qt/mnemonic_text.h"
 #include "table/columns.h"
 #include "table/qt/grid_model.h"
 #include "table/series_points.h"
@@ -436,4 +437,3 @@ class StatisticsWindowTest : public QObject {
 
 QTEST_MAIN(rz47::StatisticsWindowTest)
 #include "statistics_window_test.moc"
-#include "platform/qt/mnemonic_text.h"
