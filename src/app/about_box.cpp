@@ -28,8 +28,9 @@ void StyleAsLink(QLabel* label) {
   QFont font = FormFont(15);
   font.setUnderline(true);
   label->setFont(font);
+  // The theme's link colour, which a dark theme keeps readable on its window colour.
   QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, Qt::blue);
+  palette.setColor(QPalette::WindowText, palette.color(QPalette::Link));
   label->setPalette(palette);
   label->setCursor(Qt::PointingHandCursor);
 }
@@ -94,6 +95,8 @@ TAboutBox::TAboutBox(int lang, QWidget* parent, const VersionResource* info, std
   Comments->setText(QStringLiteral("тел./факс."));
   multichannelLabel->setText(QStringLiteral("(многоканальный)"));
   FormCreate(info, buildDate, lang);
+  panel->setAccessibleName(QText(about_texts::kPanel, lang));
+  ProgramIcon->setAccessibleName(QText(about_texts::kLogo, lang));
   for (QLabel* label : {ProductName, Version, txtCopyright, Comments, multichannelLabel, LabelWWW, LabelEMail}) {
     label->adjustSize();
   }

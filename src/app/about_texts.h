@@ -6,8 +6,16 @@
 #include <string_view>
 
 #include "app/version_info.h"
+#include "platform/text_pair.h"
 
 namespace rz47 {
+
+namespace about_texts {
+// The accessible names of the window's picture (a link to the maker's site) and of
+// its panel.
+inline constexpr TextPair kLogo{"Логотип: открыть сайт производителя", "Logo: open the maker's website"};
+inline constexpr TextPair kPanel{"Сведения о программе", "About the program"};
+}  // namespace about_texts
 
 struct AboutTexts {
   std::string caption;

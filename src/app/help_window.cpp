@@ -37,6 +37,7 @@ class HelpWindow : public QDialog {
 
   void ShowGuide(int lang) {
     setWindowTitle(QText(help_texts::kGuideTitle, lang));
+    browser_->setAccessibleName(windowTitle());
     const QString guide = UserGuidePath(lang);
     if (guide.isEmpty()) {
       browser_->setPlainText(QText(help_texts::kGuideMissing, lang));

@@ -42,6 +42,12 @@ inline constexpr TextPair kDelete{"Удалить", "Delete"};
 inline constexpr TextPair kDeleteRowQuestion{"Удалить строку № %1?", "Delete row No. %1?"};
 using table_texts::kWarning;
 
+// Accessible names of the window's parts that show no words of their own.
+inline constexpr TextPair kAccessWorkArea{"Рабочая область", "Work area"};
+inline constexpr TextPair kAccessMenuBar{"Главное меню", "Main menu"};
+inline constexpr TextPair kAccessTable{"Таблица измерений", "Measurement table"};
+inline constexpr TextPair kAccessStatusLine{"Строка состояния", "Status line"};
+
 // The captions of the language menu never change.
 inline constexpr const char* kLanguageMenu = "Language(Язык)";
 inline constexpr const char* kLang0 = "русский";

@@ -281,6 +281,7 @@ void MainWindow::SetLang() {
   tableView->ApplyGridMetrics();
   Delete->setText(QText(texts::kDelete, lang));
   ApplyMenuMnemonics(*this, lang);
+  SetAccessibleNames(lang);
 }
 
 void MainWindow::UpdateTitle() { setWindowTitle(ToQString(ComposeWindowTitle(document_, language_.Index()))); }

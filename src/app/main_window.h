@@ -13,6 +13,7 @@
 //   main_window_tools.cpp   screenshot and materials windows
 //   main_window_stats.cpp   series statistics window
 //   main_window_undo.cpp    Undo and Redo of the table's changes
+//   main_window_access.cpp  accessible names
 #pragma once
 
 #include <QMainWindow>
@@ -199,6 +200,8 @@ class MainWindow : public QMainWindow {
 
  private:
   void CreateControls();
+  // Names for screen readers of the parts without words (main_window_access.cpp).
+  void SetAccessibleNames(int lang);
   void CreateMenus();
   void CreateDialogs();
   void LayOut();

@@ -14,7 +14,9 @@
 #include "app/main_window.h"
 #include "app/safety_net_texts.h"
 #include "archive/file_commands.h"
+#include "platform/access_texts.h"
 #include "platform/qt/qt_text.h"
+#include "tools/accessible_names.h"
 
 namespace rz47 {
 namespace {
@@ -78,6 +80,8 @@ PreviousReadsWindow::PreviousReadsWindow(std::string folder, std::string ruleFil
   layout->addWidget(ruleMessage_);
 
   auto* buttons = new QDialogButtonBox(this);
+  buttons->setAccessibleName(QText(access_texts::kButtons, lang_));
+  NameTableView(*List, QText(safety_texts::kPreviousReads, lang_), lang_);
   OpenButton = buttons->addButton(QText(texts::kOpen, lang_), QDialogButtonBox::AcceptRole);
   OpenButton->setObjectName(QStringLiteral("OpenButton"));
   buttons->addButton(QText(safety_texts::kClose, lang_), QDialogButtonBox::RejectRole);

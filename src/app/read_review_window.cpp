@@ -10,7 +10,9 @@
 
 #include "app/message_boxes.h"
 #include "app/read_review_texts.h"
+#include "platform/access_texts.h"
 #include "platform/qt/qt_text.h"
+#include "tools/accessible_names.h"
 
 namespace rz47 {
 namespace {
@@ -70,6 +72,8 @@ ReadReviewWindow::ReadReviewWindow(const ReadReview& review, bool everyRecord, i
   addButton = new QPushButton(QText(kAdd, lang), this);
   // The standard Cancel (its icon and role), labelled as the message boxes label theirs.
   auto* standard = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+  standard->setAccessibleName(QText(access_texts::kButtons, lang));
+  NameTableView(*groupList, QText(kReviewTitle, lang), lang);
   cancelButton = standard->button(QDialogButtonBox::Cancel);
   cancelButton->setText(ToQString(ButtonCaptions(lang).Cancel));
   for (QPushButton* button : {allButton, noneButton, cancelButton}) button->setAutoDefault(false);

@@ -62,11 +62,12 @@ constexpr std::array<SystemColor, 10> kSystemColors{{
     {{"Подсказка", "Tooltip"}, QPalette::Active, QPalette::ToolTipBase},
 }};
 
-QIcon Swatch(const QColor& color) {
+// The frame in the theme's text colour shows a swatch of the window's own colour too.
+QIcon Swatch(const QColor& color, const QColor& frame) {
   QPixmap pixmap(16, 12);
   pixmap.fill(color);
   QPainter painter(&pixmap);
-  painter.setPen(Qt::black);
+  painter.setPen(frame);
   painter.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
   return QIcon(pixmap);
 }
@@ -75,14 +76,15 @@ QIcon Swatch(const QColor& color) {
 
 ColorBox::ColorBox(QWidget* parent) : QComboBox(parent) {
   setIconSize(QSize(16, 12));
+  const QPalette palette = QApplication::palette();
+  const QColor frame = palette.color(QPalette::Text);
   for (const NamedColor& c : kFixedColors) {
     QColor color = QColor::fromRgb(c.rgb);
-    addItem(Swatch(color), QString(), color);
+    addItem(Swatch(color, frame), QString(), color);
   }
-  const QPalette palette = QApplication::palette();
   for (const SystemColor& c : kSystemColors) {
     QColor color = palette.color(c.group, c.role);
-    addItem(Swatch(color), QString(), color);
+    addItem(Swatch(color, frame), QString(), color);
   }
   setCurrentIndex(0);
   SetLang(0);

@@ -6,11 +6,13 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QTimer>
 
 #include "device/device_state.h"
 #include "device/link_state.h"
 #include "device/session_launch.h"
+#include "platform/access_texts.h"
 #include "platform/atomic_file.h"
 #include "platform/file_reading.h"
 #include "platform/cp1251.h"
@@ -18,6 +20,7 @@
 #include "platform/qt/form_metrics.h"
 #include "platform/qt/qt_text.h"
 #include "table/qt/grid_model.h"
+#include "tools/accessible_names.h"
 #include "tools/materials_grid_view.h"
 #include "tools/tool_texts.h"
 #include "tools/tool_widgets.h"
@@ -99,6 +102,9 @@ MaterialsWindow::~MaterialsWindow() {
 
 void MaterialsWindow::FormCreate() {
   setWindowTitle(QText(texts::kMaterialsCaption, lang_));
+  NameTableView(*materialsGrid, windowTitle(), lang_);
+  gauge->setAccessibleName(QText(access_texts::kProgress, lang_));
+  if (auto* grip = findChild<QSizeGrip*>()) grip->setAccessibleName(QText(access_texts::kSizeGrip, lang_));
   grid_.SetRowCount(kMaterialsRowCount);
   gauge->setVisible(true);
   grid_.SetCell(kMaterialNumberCol, 0, Text(TextPair{"№", "№"}, lang_));

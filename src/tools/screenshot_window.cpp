@@ -16,6 +16,7 @@
 #include "device/device_state.h"
 #include "device/link_state.h"
 #include "device/session_launch.h"
+#include "platform/access_texts.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1251.h"
 #include "platform/message_box.h"
@@ -140,6 +141,10 @@ void ScreenshotWindow::FormCreate() {
   picture_.fill(Qt::white);
   pictureView->setPixmap(QPixmap::fromImage(picture_));
   setWindowTitle(QText(texts::kScreenshotCaption, lang_));
+  pictureView->setAccessibleName(QText(texts::kGaugeScreen, lang_));
+  gauge->setAccessibleName(QText(access_texts::kProgress, lang_));
+  inkLabel->setBuddy(inkColourBox);
+  paperLabel->setBuddy(paperColourBox);
   pictureDialog->setWindowTitle(QText(texts::kSaveBitmapTitle, lang_));
   pictureDialog->setNameFilters(QText(texts::kPictureFilters, lang_).split(QStringLiteral(";;")));
   updateButton->setText(QText(texts::kScreenshotUpdate, lang_));

@@ -1,14 +1,20 @@
 #include "tools/series_chart.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/format_settings.h"
 #include "platform/qt/form_metrics.h"
+#include "platform/qt/qt_text.h"
 #include "tools/chart_axis.h"
+#include "tools/tool_texts.h"
 
 namespace rz47 {
 namespace {
@@ -37,6 +43,55 @@ SeriesChart::SeriesChart(QWidget* parent) : QWidget(parent) {
   setMinimumHeight(Scaled(160));
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Base);
+  setFocusPolicy(Qt::StrongFocus);
+  SetLang(0);
+}
+
+void SeriesChart::SetLang(int lang) {
+  lang_ = lang;
+  setAccessibleName(QText(texts::kChartName, lang));
+  UpdateDescription();
+}
+
+void SeriesChart::SetSummaries(QStringList summaries) {
+  summaries_ = std::move(summaries);
+  UpdateDescription();
+}
+
+int SeriesChart::ChosenRow() const {
+  if (chosenSeries_ < 0) return -1;
+  return series_[chosenSeries_].points.rows[chosenIndex_];
+}
+
+void SeriesChart::Choose(int series, int index) {
+  if (series == chosenSeries_ && index == chosenIndex_) return;
+  chosenSeries_ = series;
+  chosenIndex_ = index;
+  UpdateDescription();
+  update();
+}
+
+void SeriesChart::UpdateDescription() {
+  QString description;
+  if (chosenSeries_ >= 0) {
+    const Series& series = series_[chosenSeries_];
+    const double value = series.points.values[chosenIndex_];
+    if (chosenSeries_ < summaries_.size()) description = summaries_[chosenSeries_] + QLatin1Char('\n');
+    description += QText(texts::kChartChosenPoint, lang_)
+                       .arg(chosenIndex_ + 1)
+                       .arg(series.points.values.size())
+                       .arg(PointNumber(series.points, static_cast<std::size_t>(chosenIndex_)))
+                       .arg(QString::fromStdString(FormatFixed2(value, CurrentFormatSettings())));
+    if (IsOutlier(series, value)) description += QText(texts::kChartOutlier, lang_);
+  } else if (series_.empty()) {
+    description = QText(texts::kChartEmpty, lang_);
+  } else {
+    description = summaries_.join(QLatin1Char('\n'));
+  }
+  if (description == accessibleDescription()) return;
+  setAccessibleDescription(description);
+  QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&event);
 }
 
 QSize SeriesChart::sizeHint() const { return {Scaled(700), Scaled(260)}; }
@@ -49,7 +104,10 @@ void SeriesChart::SetAxisTitles(const QString& number, const QString& value) {
 
 void SeriesChart::SetSeries(std::vector<Series> series) {
   series_ = std::move(series);
+  chosenSeries_ = chosenIndex_ = -1;
+  summaries_.clear();
   UpdateRanges();
+  UpdateDescription();
   update();
 }
 
@@ -206,6 +264,23 @@ void SeriesChart::paintEvent(QPaintEvent*) {
       if (IsOutlier(series, series.points.values[i])) painter.drawEllipse(PointPosition(s, static_cast<int>(i)), 5, 5);
     }
   }
+  if (chosenSeries_ >= 0) {
+    // A ring in the highlight colour with a base-coloured edge, seen on any series.
+    const QPointF at = PointPosition(static_cast<std::size_t>(chosenSeries_), chosenIndex_);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(palette().color(QPalette::Base), 5));
+    painter.drawEllipse(at, 7, 7);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+    painter.drawEllipse(at, 7, 7);
+  }
+  if (hasFocus()) {
+    painter.setClipping(false);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = area.toAlignedRect().adjusted(-2, -2, 2, 2);
+    option.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+  }
 }
 
 int SeriesChart::RowAt(QPoint pos) const {
@@ -252,7 +327,85 @@ int SeriesChart::RowAt(QPoint pos) const {
 void SeriesChart::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const int row = RowAt(event->position().toPoint());
-  if (row >= 0) emit RowClicked(row);
+  if (row < 0) return;
+  for (std::size_t s = 0; s < series_.size(); ++s) {
+    const std::vector<int>& rows = series_[s].points.rows;
+    const auto found = std::find(rows.begin(), rows.end(), row);
+    if (found != rows.end()) Choose(static_cast<int>(s), static_cast<int>(found - rows.begin()));
+  }
+  emit RowClicked(row);
+}
+
+std::pair<int, int> SeriesChart::PointAfterKey(int key) const {
+  const auto count = [this](int s) { return static_cast<int>(series_[s].points.values.size()); };
+  // Series with points, for moving between them.
+  std::vector<int> filled;
+  for (std::size_t s = 0; s < series_.size(); ++s) {
+    if (!series_[s].points.values.empty()) filled.push_back(static_cast<int>(s));
+  }
+  if (filled.empty()) return {-1, -1};
+  if (chosenSeries_ < 0) return {filled.front(), 0};
+  const int s = chosenSeries_;
+  switch (key) {
+    case Qt::Key_Left: return {s, std::max(0, chosenIndex_ - 1)};
+    case Qt::Key_Right: return {s, std::min(count(s) - 1, chosenIndex_ + 1)};
+    case Qt::Key_Home: return {s, 0};
+    case Qt::Key_End: return {s, count(s) - 1};
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      const auto at = std::find(filled.begin(), filled.end(), s) - filled.begin();
+      const auto next = key == Qt::Key_Down ? std::min<std::ptrdiff_t>(at + 1, std::ssize(filled) - 1)
+                                            : std::max<std::ptrdiff_t>(at - 1, 0);
+      const int to = filled[static_cast<std::size_t>(next)];
+      if (to == s) return {s, chosenIndex_};
+      // The point of that series nearest by measurement number.
+      const std::int64_t number = PointNumber(series_[s].points, static_cast<std::size_t>(chosenIndex_));
+      int best = 0;
+      for (int i = 0; i < count(to); ++i) {
+        const auto distance = [&](int k) { return std::llabs(PointNumber(series_[to].points, static_cast<std::size_t>(k)) - number); };
+        if (distance(i) < distance(best)) best = i;
+      }
+      return {to, best};
+    }
+    default: return {s, chosenIndex_};
+  }
+}
+
+void SeriesChart::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+      const auto [series, index] = PointAfterKey(event->key());
+      if (series >= 0) Choose(series, index);
+      event->accept();
+      return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (chosenSeries_ >= 0) {
+        emit RowClicked(ChosenRow());
+        event->accept();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void SeriesChart::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void SeriesChart::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 }  // namespace rz47

@@ -25,6 +25,7 @@
 #include "table/qt/grid_model.h"
 #include "table/series_points.h"
 #include "table/series_stats_text.h"
+#include "tools/accessible_names.h"
 #include "tools/series_chart.h"
 #include "tools/statistics_computer.h"
 #include "tools/stats_table_model.h"
@@ -39,6 +40,7 @@ inline constexpr TextPair kMeasurementNumber{"Номер измерения в �
 inline constexpr TextPair kNotValidNote{
     "Строк не в счёт: %1 (толщина пуста, NAN/INF или не читается как число)",
     "Rows not valid: %1 (thickness empty, NAN/INF or not a number)"};
+inline constexpr TextPair kTableAndChart{"Таблица и график", "Table and chart"};
 }  // namespace stats_window_texts
 
 StatisticsWindow::StatisticsWindow(GridModel& grid, LanguageSetting& language, QWidget* parent)
@@ -68,7 +70,8 @@ StatisticsWindow::StatisticsWindow(GridModel& grid, LanguageSetting& language, Q
   buttons->addWidget(invalidLabel_, 1);
   buttons->addWidget(copyButton_);
   chart_ = new SeriesChart(this);
-  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter_ = new QSplitter(Qt::Vertical, this);
+  auto* splitter = splitter_;
   splitter->addWidget(table_);
   splitter->addWidget(chart_);
   auto* layout = new QVBoxLayout(this);
@@ -276,6 +279,10 @@ void StatisticsWindow::SetLang() {
   setWindowTitle(QText(stats_texts::kTitle, lang));
   copyButton_->setText(QText(stats_window_texts::kCopy, lang));
   chart_->SetAxisTitles(QText(stats_window_texts::kMeasurementNumber, lang), QText(kColumns[6].heading, lang));
+  chart_->SetLang(lang);
+  chart_->SetSummaries(ChartSummaries());
+  NameTableView(*table_, QText(stats_texts::kTitle, lang), lang);
+  splitter_->setAccessibleName(QText(stats_window_texts::kTableAndChart, lang));
   const std::int64_t invalid = lines_ ? lines_->total.invalid : 0;
   invalidLabel_->setText(invalid == 0 ? QString() : QText(stats_window_texts::kNotValidNote, lang).arg(invalid));
   UpdateStatus();
@@ -308,6 +315,7 @@ void StatisticsWindow::FitColumns() {
 void StatisticsWindow::UpdateChart() {
   chartDrawn_ = true;
   std::vector<SeriesChart::Series> shown;
+  chartFigures_.clear();
   if (lines_ != nullptr) {
     std::vector<int> rows;
     for (const QModelIndex& index : table_->selectionModel()->selectedRows()) rows.push_back(index.row());
@@ -324,9 +332,26 @@ void StatisticsWindow::UpdateChart() {
       shown.push_back({rowsKnown ? CollectPointsOfRows(grid, LineRowsNow(grid, *lines_, line))
                                  : CollectSeriesPoints(grid, figures),
                        figures.mean, figures.sd});
+      chartFigures_.push_back(std::move(figures));
     }
   }
   chart_->SetSeries(std::move(shown));
+  chart_->SetSummaries(ChartSummaries());
+}
+
+QStringList StatisticsWindow::ChartSummaries() const {
+  const int lang = language_.Index();
+  const std::vector<std::string> headings = StatsHeadingCells(lang);
+  QStringList summaries;
+  for (const SeriesStatsRow& figures : chartFigures_) {
+    const std::vector<std::string> cells = StatsRowCells(figures, false, lang);
+    QStringList parts;
+    for (std::size_t col = 0; col < cells.size() && col < headings.size(); ++col) {
+      if (!cells[col].empty()) parts << ToQString(headings[col]) + QStringLiteral(": ") + ToQString(cells[col]);
+    }
+    summaries << parts.join(QStringLiteral("; "));
+  }
+  return summaries;
 }
 
 SeriesStatsRow StatisticsWindow::Total() const {

@@ -22,6 +22,7 @@
 
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QTimer;
 
@@ -84,6 +85,8 @@ class StatisticsWindow : public QWidget {
   void SelectLine(int row);
   // Shows the series of the selected lines (the total line stands for none).
   void UpdateChart();
+  // The chart's text alternative: one line of figures for each series it shows.
+  QStringList ChartSummaries() const;
   void FitColumns();
   int FirstRowOf(int line) const;
 
@@ -103,6 +106,8 @@ class StatisticsWindow : public QWidget {
   bool stale_ = false;         // the grid changed while the window was hidden
   bool placed_ = false;
   bool chartDrawn_ = false;  // UpdateChart ran since this was cleared
+  std::vector<SeriesStatsRow> chartFigures_;  // of the series the chart shows
+  QSplitter* splitter_ = nullptr;
   int workerFromRows_ = 20000;
   std::vector<int> firstRows_;  // by line: its first grid row now (empty: keyRow)
   StatsTableModel* model_ = nullptr;

@@ -19,6 +19,7 @@ inline constexpr TextPair kSaveBitmapTitle{"Сохранить скриншот 
 inline constexpr TextPair kPictureFilters{
     "Рисунки (*.bmp *.png);;Точечные рисунки (*.bmp);;Рисунки PNG (*.png);;Все файлы (*)",
     "Pictures (*.bmp *.png);;Bitmaps (*.bmp);;PNG images (*.png);;All files (*)"};
+inline constexpr TextPair kGaugeScreen{"Экран прибора", "The gauge's screen"};
 inline constexpr TextPair kPenColour{"цвет надписи", "pen"};
 inline constexpr TextPair kBackgroundColour{"цвет фона", "background"};
 inline constexpr TextPair kScreenshotNotRead{"Скриншот не считан", "Screenshot not readed"};
@@ -45,5 +46,14 @@ using platform_texts::kCannotWrite;
 
 // Both windows refuse a job while the device is busy with texts::kDeviceBusy and
 // caption texts::kWarningCaption of the device session (device/session_texts.h).
+
+// The statistics window's chart, for screen readers: its name, and its text
+// alternative beside the figures of the series (%1 of %2 points, %3 the measurement
+// number, %4 the thickness).
+inline constexpr TextPair kChartName{"График толщины по номеру измерения", "Thickness by measurement number"};
+inline constexpr TextPair kChartChosenPoint{"Выбрана точка %1 из %2: измерение %3, толщина %4 мм",
+                                            "Chosen point %1 of %2: measurement %3, thickness %4 mm"};
+inline constexpr TextPair kChartOutlier{" (дальше трёх СКО от среднего)", " (beyond three SD from the mean)"};
+inline constexpr TextPair kChartEmpty{"Серии не выбраны", "No series chosen"};
 
 }  // namespace rz47::texts

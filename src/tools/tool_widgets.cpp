@@ -52,9 +52,6 @@ ToolGauge::ToolGauge(QWidget* parent) : QProgressBar(parent) {
   setRange(0, 100);
   setValue(0);
   setTextVisible(false);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Highlight, QColor(0x00, 0x00, 0x80));
-  setPalette(pal);
 }
 
 void StatusLabel::SetStatusText(const std::string& text) {

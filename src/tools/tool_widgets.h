@@ -11,7 +11,8 @@
 
 namespace rz47 {
 
-// A thin bar from 0 to 100 with no percentage text, drawn in navy.
+// A thin bar from 0 to 100 with no percentage text, drawn in the palette's highlight
+// colour, which a dark theme keeps readable.
 class ToolGauge : public QProgressBar, public ProgressGaugeTarget {
   Q_OBJECT
  public:

@@ -212,6 +212,80 @@ class SeriesChartTest : public QObject {
     negative.SetSeries({ChartSeries(SeriesTable({{"1", "-1,00"}, {"2", "2,00"}}))});
     QVERIFY(negative.LowestShown() <= -1.0);
   }
+
+  // Without a mouse: the arrow keys choose a point, the chosen point is ringed, and
+  // the text alternative names the point beside its series' figures; Enter reports
+  // the point's row as a click does.
+  void arrowKeysChooseAPoint() {
+    ScopedFormat format(kComma);
+    // Series 1 holds numbers 1..4 in the table order 2, 1, 4, 3; series 2 numbers 1..3.
+    const GridData first = SeriesTable({{"2", "3,50"}, {"1", "3,00"}, {"4", "4,50"}, {"3", "4,00"}});
+    const GridData second = SeriesTable({{"1", "9,00"}, {"2", "9,50"}, {"3", "9,90"}});
+    SeriesChart chart;
+    chart.resize(500, 300);
+    chart.SetSeries({ChartSeries(first), ChartSeries(second)});
+    chart.SetSummaries({QStringLiteral("Серия: 1"), QStringLiteral("Серия: 2")});
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.setFocus();
+    QCOMPARE(chart.accessibleName(), QStringLiteral("График толщины по номеру измерения"));
+    QCOMPARE(chart.accessibleDescription(), QStringLiteral("Серия: 1\nСерия: 2"));
+    const QImage unchosen = chart.grab().toImage();
+    QSignalSpy clicked(&chart, &SeriesChart::RowClicked);
+
+    struct Step {
+      Qt::Key key;
+      int series;
+      int index;
+      const char* description;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, 0, 0, "Серия: 1\nВыбрана точка 1 из 4: измерение 1, толщина 3,00 мм"},
+        {Qt::Key_Right, 0, 1, "Серия: 1\nВыбрана точка 2 из 4: измерение 2, толщина 3,50 мм"},
+        {Qt::Key_End, 0, 3, "Серия: 1\nВыбрана точка 4 из 4: измерение 4, толщина 4,50 мм"},
+        {Qt::Key_Right, 0, 3, "Серия: 1\nВыбрана точка 4 из 4: измерение 4, толщина 4,50 мм"},
+        // Down to the next series, at the nearest measurement number.
+        {Qt::Key_Down, 1, 2, "Серия: 2\nВыбрана точка 3 из 3: измерение 3, толщина 9,90 мм"},
+        {Qt::Key_Down, 1, 2, "Серия: 2\nВыбрана точка 3 из 3: измерение 3, толщина 9,90 мм"},
+        {Qt::Key_Left, 1, 1, "Серия: 2\nВыбрана точка 2 из 3: измерение 2, толщина 9,50 мм"},
+        {Qt::Key_Up, 0, 1, "Серия: 1\nВыбрана точка 2 из 4: измерение 2, толщина 3,50 мм"},
+        {Qt::Key_Home, 0, 0, "Серия: 1\nВыбрана точка 1 из 4: измерение 1, толщина 3,00 мм"},
+    };
+    for (const Step& step : steps) {
+      QTest::keyClick(&chart, step.key);
+      QCOMPARE(chart.ChosenSeries(), step.series);
+      QCOMPARE(chart.ChosenIndex(), step.index);
+      QCOMPARE(chart.accessibleDescription(), QString::fromUtf8(step.description));
+    }
+    QVERIFY(clicked.isEmpty());
+    // Measurement 1 of series 1 stands in the table's second row.
+    QTest::keyClick(&chart, Qt::Key_Return);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.front().front().toInt(), 2);
+    // The ring is painted around the chosen point, in the highlight colour.
+    const QImage chosen = chart.grab().toImage();
+    const QPoint at = chart.PointPosition(0, 0).toPoint();
+    bool ringed = false;
+    for (int dx = -8; dx <= 8 && !ringed; ++dx) {
+      for (int dy = -8; dy <= 8 && !ringed; ++dy) {
+        const QPoint p = at + QPoint(dx, dy);
+        ringed = chosen.pixel(p) == chart.palette().color(QPalette::Highlight).rgb() && unchosen.pixel(p) != chosen.pixel(p);
+      }
+    }
+    QVERIFY(ringed);
+    // In English, and cleared by new series.
+    chart.SetLang(1);
+    QCOMPARE(chart.accessibleDescription(), QStringLiteral("Серия: 1\nChosen point 1 of 4: measurement 1, thickness 3,00 mm"));
+    chart.SetSeries({});
+    QCOMPARE(chart.ChosenSeries(), -1);
+    QCOMPARE(chart.accessibleDescription(), QStringLiteral("No series chosen"));
+    QTest::keyClick(&chart, Qt::Key_Right);
+    QCOMPARE(chart.ChosenSeries(), -1);
+    chart.SetSeries({ChartSeries(second)});
+    QTest::keyClick(&chart, Qt::Key_Left);
+    QCOMPARE(chart.ChosenSeries(), 0);
+    QCOMPARE(chart.ChosenIndex(), 0);
+  }
 };
 
 }  // namespace rz47

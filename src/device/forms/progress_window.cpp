@@ -5,6 +5,7 @@
 #include "device/device_state.h"
 #include "device/forms/form_targets.h"
 #include "device/session_texts.h"
+#include "platform/access_texts.h"
 #include "platform/qt/form_metrics.h"
 #include "platform/qt/qt_text.h"
 
@@ -27,6 +28,9 @@ ProgressWindow::ProgressWindow(DeviceState& device, int lang, QWidget* parent) :
 
   gauge = new PercentGauge(this);
   gauge->setObjectName(QStringLiteral("gauge"));
+  gauge->setAccessibleName(QText(access_texts::kProgress, lang));
+  // Named until the worker gives the window its title.
+  setAccessibleName(gauge->accessibleName());
 
   statusLabel = new TargetLabel(this);
   statusLabel->setObjectName(QStringLiteral("statusLabel"));
@@ -56,7 +60,10 @@ void ProgressWindow::CancelClick() {
   RequestCancel(device_);
 }
 
-void ProgressWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
+void ProgressWindow::SetCaption(const std::string& caption) {
+  setWindowTitle(ToQString(caption));
+  if (!caption.empty()) setAccessibleName(windowTitle());
+}
 
 void ProgressWindow::CloseForm() {
   closedByWorker_ = true;
