@@ -1,7 +1,9 @@
 // rz47-screenshots OUTDIR: renders the program's windows and saves PNG pictures of
 // them (main window in Russian and English, About, the progress window, the
 // screenshot and materials windows filled from the gauge, the series statistics with
-// their chart, the review of a read) for the README. Under a
+// their chart, the review of a read) for the README. With RZ47_SCREENSHOT_PALETTE=dark
+// it shows the main window and About on a dark palette instead, as a desktop's dark
+// theme does ("-dark" in the names). Under a
 // window manager the pictures take the window's frame and title bar from the
 // screen, so a cut title shows too.
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include "app/read_review_window.h"
 #include "app/about_box.h"
 #include "app/app_startup.h"
+#include "app/dark_palette.h"
 #include "app/error_boundary.h"
 #include "device/forms/progress_window.h"
 #include "device/forms/form_targets.h"
@@ -150,15 +153,37 @@ void SaveReviewWindow(const QDir& dir, int lang) {
   form.ReadFromDeviceClick();
 }
 
+// The main window after a read and the About window, in both languages.
+void SaveDarkWindows(rz47::MainWindow& form, const QDir& dir) {
+  form.ReadFromDeviceClick();
+  for (int lang : {0, 1}) {
+    const QString suffix = lang == 0 ? QStringLiteral("ru") : QStringLiteral("en");
+    form.Language().Set(lang);
+    QCoreApplication::processEvents();
+    Save(form, dir, QStringLiteral("main-dark-%1.png").arg(suffix));
+    rz47::TAboutBox about(lang, &form);
+    about.show();
+    QCoreApplication::processEvents();
+    Save(about, dir, QStringLiteral("about-dark-%1.png").arg(suffix));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   rz47::Rz47Application app(argc, argv);
+  const bool dark = qgetenv("RZ47_SCREENSHOT_PALETTE") == "dark";
+  if (dark) QApplication::setPalette(rz47::DarkPalette());
   QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
   dir.mkpath(QStringLiteral("."));
   rz47::AppSession session(app.arguments().mid(2));
   rz47::MainWindow& form = session.MainForm();
   QTimer::singleShot(300, [&] {
+    if (dark) {
+      SaveDarkWindows(form, dir);
+      app.quit();
+      return;
+    }
     // The table as a user sees it after "Read from device" (the progress window is
     // modal and closes itself when the read has ended).
     form.ReadFromDeviceClick();
