@@ -13,12 +13,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QTest>
 #include <mutex>
 
 #include "app/main_window.h"
 #include "app/string_grid_view.h"
 #include "platform/cp1251.h"
+#include "platform/format_settings.h"
 #include "platform/qt/mnemonic_text.h"
 #include "table/columns.h"
 #include "table/qt/grid_model.h"
@@ -222,6 +224,45 @@ class StatisticsWindowTest : public QObject {
     // Far from every point: the selection stays.
     QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, QPoint(chart->width() / 2, 2));
     QCOMPARE(main.Grid().Selection().top, 20);
+  }
+
+  // The chart's text alternative holds the figures of the series it shows, as the
+  // table's line gives them; the arrow keys choose a point, described after its
+  // series' figures, and Enter selects its row in the main table. Both follow the
+  // language menu.
+  void chartDescribesTheChosenSeriesAndPoint() {
+    const FormatSettings saved = CurrentFormatSettings();
+    SetFormatSettings(MakeFormatSettings("dd.MM.yyyy", ','));
+    const auto restore = qScopeGuard([&] { SetFormatSettings(saved); });
+    MainWindow main;
+    FillTable(main.Grid(), kRows);
+    main.Statistics->trigger();
+    auto* window = main.findChild<StatisticsWindow*>();
+    SeriesChart* chart = window->Chart();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Computing(), 20000);
+    // The lines follow the table's order: series 2 first.
+    window->Table()->selectRow(1);  // series 1: 5.00 and a NAN
+    QCOMPARE(chart->accessibleDescription(),
+             QString::fromUtf8("Серия: 1; Материал: Бетон; Скорость звука, м/с: 4000; n: 1; не в счёт: 1; "
+                               "Среднее, мм: 5,000; Мин., мм: 5,00; Макс., мм: 5,00; Размах, мм: 0,00; "
+                               "Первое измерение: 01.02.2024 10:00:02; Последнее измерение: 01.02.2024 10:00:03"));
+    window->Table()->selectRow(0);  // series 2: 1.00 and 3.00
+    QVERIFY2(chart->accessibleDescription().startsWith(QString::fromUtf8("Серия: 2; ")), qPrintable(chart->accessibleDescription()));
+    QVERIFY(!chart->accessibleDescription().contains(QString::fromUtf8("Серия: 1; ")));
+    chart->setFocus();
+    QTest::keyClick(chart, Qt::Key_Right);
+    QTest::keyClick(chart, Qt::Key_Right);
+    QVERIFY2(chart->accessibleDescription().endsWith(QString::fromUtf8("Выбрана точка 2 из 2: измерение 2, толщина 3,00 мм")),
+             qPrintable(chart->accessibleDescription()));
+    QTest::keyClick(chart, Qt::Key_Return);
+    QCOMPARE(main.Grid().Selection().top, 2);
+    QCOMPARE(main.Grid().Selection().bottom, 2);
+    main.Lang1->trigger();
+    QVERIFY2(chart->accessibleDescription().startsWith(QStringLiteral("Series: 2; Material: ")),
+             qPrintable(chart->accessibleDescription()));
+    QVERIFY(chart->accessibleDescription().endsWith(QStringLiteral("Chosen point 2 of 2: measurement 2, thickness 3,00 mm")));
+    QCOMPARE(chart->accessibleName(), QStringLiteral("Thickness by measurement number"));
   }
 
   void ctrlTShowsComputingThenTheFigures() {
