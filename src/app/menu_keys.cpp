@@ -16,7 +16,8 @@ namespace {
 
 // The mnemonic letter of a menu title or item, by its object name, in Russian and in
 // English. Letters are chosen unique within each menu; captions that share a first
-// letter take a later one ("Со&хранить" beside "&Создать").
+// letter take a later one ("Со&хранить" beside "&Создать"), at a word's start where
+// one has it ("Сохранить &как...").
 struct MenuMnemonic {
   const char* item;
   const char* russian;  // UTF-8, one letter

@@ -31,15 +31,26 @@ QString WithoutMarkers(const QString& words) {
 QString WithMnemonic(const QString& caption, QChar letter) {
   const CaptionParts parts = Split(caption);
   const QString plain = WithoutMarkers(parts.words);
-  QString marked;
-  bool placed = false;
-  for (const QChar c : plain) {
-    if (!placed && c.toUpper() == letter.toUpper() && c.isLetterOrNumber()) {
-      marked += QLatin1Char('&');
-      placed = true;
+  // Where the letter shows best: at the start of a word in the case asked for, then
+  // anywhere in that case, then at a word's start or anywhere in the other case.
+  const auto startsWord = [&plain](qsizetype i) { return i == 0 || !plain[i - 1].isLetterOrNumber(); };
+  qsizetype at = -1;
+  const struct {
+    bool sameCase;
+    bool wordStart;
+  } tiers[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  for (const auto& tier : tiers) {
+    for (qsizetype i = 0; i < plain.size() && at < 0; ++i) {
+      const bool matches = tier.sameCase ? plain[i] == letter : plain[i].toUpper() == letter.toUpper();
+      if (matches && plain[i].isLetterOrNumber() && (!tier.wordStart || startsWord(i))) at = i;
     }
-    marked += c;
-    if (c == QLatin1Char('&')) marked += QLatin1Char('&');
+    if (at >= 0) break;
+  }
+  QString marked;
+  for (qsizetype i = 0; i < plain.size(); ++i) {
+    if (i == at) marked += QLatin1Char('&');
+    marked += plain[i];
+    if (plain[i] == QLatin1Char('&')) marked += QLatin1Char('&');
   }
   return marked + parts.key;
 }

@@ -9,9 +9,10 @@
 
 namespace rz47 {
 
-// `caption` with its mnemonic on the first occurrence of `letter` (either case) in
-// its words; any mnemonic it had is removed first. Unchanged but for that removal when
-// the words do not hold the letter.
+// `caption` with its mnemonic on `letter` in its words: preferably where a word starts
+// with it in the case given ("Save &As...", "Прочитанные &архивы"), else its first
+// occurrence in that case, else in the other case. Any mnemonic it had is removed
+// first; unchanged but for that removal when the words do not hold the letter.
 QString WithMnemonic(const QString& caption, QChar letter);
 // The mnemonic's letter in upper case, or a null QChar when the caption has none.
 QChar MnemonicLetter(const QString& caption);
