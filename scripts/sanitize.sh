@@ -27,7 +27,11 @@ fi
 #                 and export tests.
 #  cli_read_race_tests  starts 400 reads to race for kept-read names; each read's
 #                 code runs under the sanitizers in cli_read_store_tests.
-asan_excluded='^(packaging_deb|output_calc_workbooks|app_safety_output_refusals_test|cli_read_race_tests)$'
+#  cli_output_tests, cli_locales_tests  start the instrumented rz47cli for every
+#                 export, report and locale pair (the costliest part of this run);
+#                 the writers they drive run here in-process in the output_* tests,
+#                 and the command-line code in the other cli_* tests.
+asan_excluded='^(packaging_deb|output_calc_workbooks|app_safety_output_refusals_test|cli_read_race_tests|cli_output_tests|cli_locales_tests)$'
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
