@@ -26,9 +26,10 @@
 #include "archive/archive_file.h"
 #include "archive/read_store.h"
 #include "archive/recent_archives.h"
-#include "files_modal_driver.h"
 #include "platform/message_box.h"
+#include "platform/qt/mnemonic_text.h"
 #include "platform/qt/qt_text.h"
+#include "files_modal_driver.h"
 
 namespace rz47 {
 
@@ -182,8 +183,8 @@ class RememberedSettingsTest : public QObject {
       QCOMPARE(form->Language().Index(), 1);
       QVERIFY(form->Lang1->isChecked());
       QVERIFY(!form->Lang0->isChecked());
-      QCOMPARE(form->File->title(), QStringLiteral("File"));
-      QCOMPARE(form->openRecentMenu->title(), QStringLiteral("Open recent"));
+      QCOMPARE(VisibleWords(form->File->title()), QStringLiteral("File"));
+      QCOMPARE(VisibleWords(form->openRecentMenu->title()), QStringLiteral("Open recent"));
       QCOMPARE(form->readFromDeviceButton->text(), QStringLiteral("Read from device"));
       QCOMPARE(ToQString(form->Grid().Cell(1, 0)), QStringLiteral("Time"));
       // A window the program did not start remembers nothing of the user's.
@@ -193,8 +194,8 @@ class RememberedSettingsTest : public QObject {
     }
     auto form = StartWindow();
     QCOMPARE(form->Language().Index(), 0);
-    QCOMPARE(form->openRecentMenu->title(), QStringLiteral("Открыть недавние"));
-    QCOMPARE(form->File->title(), QStringLiteral("Файл"));
+    QCOMPARE(VisibleWords(form->openRecentMenu->title()), QStringLiteral("Открыть недавние"));
+    QCOMPARE(VisibleWords(form->File->title()), QStringLiteral("Файл"));
   }
 
   void placeAndSizeComeBack_data() {
@@ -305,7 +306,7 @@ class RememberedSettingsTest : public QObject {
       QVERIFY(QFile::exists(Path("Copy.rz4")));
       QCOMPARE(RecentCaptions(*form), Numbered({Path("Copy.rz4"), Path("A.rz4"), Path("B && C.rz4")}));
       ChooseLanguage(*form, form->Lang1);
-      QCOMPARE(form->openRecentMenu->title(), QStringLiteral("Open recent"));
+      QCOMPARE(VisibleWords(form->openRecentMenu->title()), QStringLiteral("Open recent"));
     }
     // The next start lists them, and its first choice opens the newest.
     auto form = StartWindow();
@@ -429,7 +430,7 @@ class RememberedSettingsTest : public QObject {
       QVERIFY(QTest::qWaitForWindowExposed(&form));
       QCOMPARE(form.Language().Index(), 1);
       ChooseLanguage(form, form.Lang0);
-      QCOMPARE(form.File->title(), QStringLiteral("Файл"));
+      QCOMPARE(VisibleWords(form.File->title()), QStringLiteral("Файл"));
       DragBorder(form.tableView->horizontalHeader(), 1, 30);
       form.resize(form.width() - 20, form.height() - 20);
       OpenThroughDialog(form, Path("B.rz4"));

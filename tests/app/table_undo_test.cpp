@@ -24,6 +24,7 @@
 #include "archive/archive_file.h"
 #include "platform/format_settings.h"
 #include "platform/message_box.h"
+#include "platform/qt/mnemonic_text.h"
 #include "platform/qt/qt_text.h"
 #include "tools/statistics_window.h"
 #include "tool_test_support.h"
@@ -264,14 +265,14 @@ class TableUndoTest : public QObject {
     const Look after = LookOf(form);
     QVERIFY2(after.cells != before.cells, "the change changed no cell");
     QVERIFY(form.undoAction->isEnabled());
-    QCOMPARE(form.undoAction->text(), undoText);
+    QCOMPARE(VisibleWords(form.undoAction->text()), undoText);
     QVERIFY(!form.redoAction->isEnabled());
     const auto heardOfChange = heard();
 
     PressUndo(form);
     COMPARE_LOOK(LookOf(form), before);
     QVERIFY(form.redoAction->isEnabled());
-    QCOMPARE(form.redoAction->text(), QString(undoText).replace(QStringLiteral("Отменить"), QStringLiteral("Повторить")));
+    QCOMPARE(VisibleWords(form.redoAction->text()), QString(undoText).replace(QStringLiteral("Отменить"), QStringLiteral("Повторить")));
     // The views, the statistics window and the recovery copy hear of it as of any change.
     QVERIFY(heard() > heardOfChange);
 
@@ -305,7 +306,7 @@ class TableUndoTest : public QObject {
     COMPARE_LOOK(LookOf(form), sorted);
     PressUndo(form);
     COMPARE_LOOK(LookOf(form), deleted);
-    QCOMPARE(form.redoAction->text(), QStringLiteral("Повторить сортировку"));
+    QCOMPARE(VisibleWords(form.redoAction->text()), QStringLiteral("Повторить сортировку"));
 
     DragRow(form, 4, 1);
     const Look dragged = LookOf(form);
@@ -446,23 +447,23 @@ class TableUndoTest : public QObject {
     MainWindow form;
     Fill(form, {"1500", "4200", "980"});
     Show(form);
-    QCOMPARE(form.undoAction->text(), QStringLiteral("Отменить"));
-    QCOMPARE(form.redoAction->text(), QStringLiteral("Повторить"));
+    QCOMPARE(VisibleWords(form.undoAction->text()), QStringLiteral("Отменить"));
+    QCOMPARE(VisibleWords(form.redoAction->text()), QStringLiteral("Повторить"));
     DeleteRowByMenu(form, 2);
-    QCOMPARE(form.undoAction->text(), QStringLiteral("Отменить удаление строки"));
+    QCOMPARE(VisibleWords(form.undoAction->text()), QStringLiteral("Отменить удаление строки"));
     form.EnglishClick();
-    QCOMPARE(form.undoAction->text(), QStringLiteral("Undo Delete Row"));
-    QCOMPARE(form.redoAction->text(), QStringLiteral("Redo"));
+    QCOMPARE(VisibleWords(form.undoAction->text()), QStringLiteral("Undo Delete Row"));
+    QCOMPARE(VisibleWords(form.redoAction->text()), QStringLiteral("Redo"));
     ClickHeading(form, 7);
-    QCOMPARE(form.undoAction->text(), QStringLiteral("Undo Sort"));
+    QCOMPARE(VisibleWords(form.undoAction->text()), QStringLiteral("Undo Sort"));
     PressUndo(form);
-    QCOMPARE(form.redoAction->text(), QStringLiteral("Redo Sort"));
+    QCOMPARE(VisibleWords(form.redoAction->text()), QStringLiteral("Redo Sort"));
     PressUndo(form);
     QCOMPARE(form.windowTitle(), QStringLiteral("RZ-4.7"));
-    QCOMPARE(form.redoAction->text(), QStringLiteral("Redo Delete Row"));
+    QCOMPARE(VisibleWords(form.redoAction->text()), QStringLiteral("Redo Delete Row"));
     form.RussianClick();
-    QCOMPARE(form.redoAction->text(), QStringLiteral("Повторить удаление строки"));
-    QCOMPARE(form.undoAction->text(), QStringLiteral("Отменить"));
+    QCOMPARE(VisibleWords(form.redoAction->text()), QStringLiteral("Повторить удаление строки"));
+    QCOMPARE(VisibleWords(form.undoAction->text()), QStringLiteral("Отменить"));
     PressRedo(form, RedoKey::CtrlY);
     QCOMPARE(form.windowTitle(), QStringLiteral("РЗ-4.7*"));
   }
