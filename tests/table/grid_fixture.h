@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/collation.h"
 #include "platform/cp1251.h"
+#include "platform/format_settings.h"
 #include "table/columns.h"
 #include "table/grid_data.h"
 
@@ -42,6 +44,31 @@ inline std::vector<Row> AllCells(const GridData& grid) {
     rows.push_back(row);
   }
   return rows;
+}
+
+// Four rows whose keys order differently in every column; series, numbers and
+// thicknesses also order differently as texts than as numbers.
+inline std::vector<Row> MeasurementRows() {
+  return {
+      {"1", "12:30:05", "17.06.2014", "9", "2", "Бетон", "10,50", "1500"},
+      {"2", "08:15:00", "17.06.2014", "10", "1", "Кирпич", "9,75", "4200"},
+      {"3", "23:59:59", "16.06.2014", "2", "30", "Газобетон", "1,20", "980"},
+      {"4", "00:00:01", "01.01.2015", "100", "4", "бетон", "0,05", "2000"},
+  };
+}
+
+inline const TextCollator& RussianCollator() {
+  static const TextCollator collator("ru_RU");
+  return collator;
+}
+
+// Day.month.year dates and a decimal point, for the statistics tests' rows.
+inline const FormatSettings kPointDecimals = MakeFormatSettings("dd.MM.yyyy", '.');
+
+// A measurement row of the statistics tests (number 1 in its series).
+inline Row SeriesRow(const char* time, const char* date, const char* series, const char* material,
+                     const char* thickness, const char* speed = "4000") {
+  return {"1", time, date, series, "1", material, thickness, speed};
 }
 
 }  // namespace rz47::test

@@ -20,27 +20,22 @@ namespace {
 
 using test::MakeGrid;
 using test::Row;
-
-const FormatSettings kPoint = MakeFormatSettings("dd.MM.yyyy", '.');
-
-Row M(const char* time, const char* date, const char* series, const char* material, const char* thickness,
-      const char* speed = "4000") {
-  return {"1", time, date, series, "1", material, thickness, speed};
-}
+const FormatSettings& kPoint = test::kPointDecimals;
+using test::SeriesRow;
 
 // Series 7 on two dates and with two materials (split), series 8 alone, an invalid
 // value, a blank row, mixed speeds, and the table's earliest and latest moments.
 std::vector<Row> Table() {
   return {
-      M("10:00:05", "01.02.2024", "7", "Бетон", "2.00"),          // 1  first row of 7/Бетон/01.02
-      M("10:00:01", "01.02.2024", "7", "Бетон", "4.00", "4100"),  // 2  its only other speed, earliest time
-      M("09:00:00", "02.02.2024", "7", "Бетон", "6.00"),          // 3  7 on another date
-      M("11:00:00", "01.02.2024", "8", "Сталь", "NAN"),           // 4  8 alone, invalid
+      SeriesRow("10:00:05", "01.02.2024", "7", "Бетон", "2.00"),          // 1  first row of 7/Бетон/01.02
+      SeriesRow("10:00:01", "01.02.2024", "7", "Бетон", "4.00", "4100"),  // 2  its only other speed, earliest time
+      SeriesRow("09:00:00", "02.02.2024", "7", "Бетон", "6.00"),          // 3  7 on another date
+      SeriesRow("11:00:00", "01.02.2024", "8", "Сталь", "NAN"),           // 4  8 alone, invalid
       {},                                                        // 5
-      M("10:00:09", "01.02.2024", "7", "Бетон", "x"),             // 6  invalid, latest of its line
-      M("08:00:00", "01.02.2024", "7", "Кирпич", "9.50", "1800"), // 7  7 with another material, earliest of all
-      M("12:00:00", "03.02.2024", "9", "Бетон", "1.25"),          // 8  latest of all
-      M("10:30:00", "01.02.2024", "8", "Сталь", "3.00"),          // 9  8 again
+      SeriesRow("10:00:09", "01.02.2024", "7", "Бетон", "x"),             // 6  invalid, latest of its line
+      SeriesRow("08:00:00", "01.02.2024", "7", "Кирпич", "9.50", "1800"), // 7  7 with another material, earliest of all
+      SeriesRow("12:00:00", "03.02.2024", "9", "Бетон", "1.25"),          // 8  latest of all
+      SeriesRow("10:30:00", "01.02.2024", "8", "Сталь", "3.00"),          // 9  8 again
   };
 }
 

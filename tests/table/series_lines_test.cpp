@@ -17,23 +17,18 @@ namespace {
 
 using test::MakeGrid;
 using test::Row;
-
-const FormatSettings kPoint = MakeFormatSettings("dd.MM.yyyy", '.');
-
-Row M(const char* time, const char* date, const char* series, const char* material, const char* thickness,
-      const char* speed = "4000") {
-  return {"1", time, date, series, "1", material, thickness, speed};
-}
+const FormatSettings& kPoint = test::kPointDecimals;
+using test::SeriesRow;
 
 TEST(SeriesLines, EachRowKnowsItsLineAndEachLineItsRows) {
   // Series 7 on two dates (two lines), series 8, a blank row, series 7 again.
   GridData grid = MakeGrid({
-      M("10:00:05", "01.02.2024", "7", "Бетон", "2.00"),
-      M("10:00:01", "01.02.2024", "7", "Бетон", "4.00", "4100"),
-      M("09:00:00", "02.02.2024", "7", "Бетон", "6.00"),
-      M("11:00:00", "01.02.2024", "8", "Сталь", "NAN"),
+      SeriesRow("10:00:05", "01.02.2024", "7", "Бетон", "2.00"),
+      SeriesRow("10:00:01", "01.02.2024", "7", "Бетон", "4.00", "4100"),
+      SeriesRow("09:00:00", "02.02.2024", "7", "Бетон", "6.00"),
+      SeriesRow("11:00:00", "01.02.2024", "8", "Сталь", "NAN"),
       {},
-      M("10:00:09", "01.02.2024", "7", "Бетон", "x"),
+      SeriesRow("10:00:09", "01.02.2024", "7", "Бетон", "x"),
   });
   const std::optional<SeriesLines> stats = ComputeSeriesLines(grid.Snapshot(), kPoint);
   ASSERT_TRUE(stats.has_value());
@@ -84,7 +79,7 @@ TEST(SeriesLines, TextsThatDifferLateAreNotOneGroup) {
   const int kinds = static_cast<int>(series.size());
   std::vector<Row> rows;
   for (int round = 0; round < 2; ++round) {
-    for (const std::string& text : series) rows.push_back(M("10:00:00", "01.02.2024", text.c_str(), "Бетон", "1.00"));
+    for (const std::string& text : series) rows.push_back(SeriesRow("10:00:00", "01.02.2024", text.c_str(), "Бетон", "1.00"));
   }
   const GridData grid = MakeGrid(rows);
   const std::optional<SeriesLines> stats = ComputeSeriesLines(grid.Snapshot(), kPoint);
@@ -101,7 +96,7 @@ TEST(SeriesLines, TextsThatDifferLateAreNotOneGroup) {
 
 TEST(SeriesLines, GivesUpWhenAskedToStop) {
   std::vector<Row> rows;
-  for (int i = 0; i < 200000; ++i) rows.push_back(M("10:00:00", "01.02.2024", "1", "Бетон", "1.00"));
+  for (int i = 0; i < 200000; ++i) rows.push_back(SeriesRow("10:00:00", "01.02.2024", "1", "Бетон", "1.00"));
   GridData grid(kStandardColCount, static_cast<int>(rows.size()) + 1);
   std::vector<std::string_view> cells(rows[0].begin(), rows[0].end());
   for (int r = 1; r < grid.RowCount(); ++r) grid.SetRow(r, cells);

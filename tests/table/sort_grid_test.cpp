@@ -24,26 +24,12 @@ namespace {
 using test::AllCells;
 using test::ColumnOf;
 using test::MakeGrid;
+using test::MeasurementRows;
+using test::RussianCollator;
 using test::Row;
 
 FormatSettings RussianSettings() { return MakeFormatSettings("dd.MM.yyyy", ','); }
 FormatSettings EnglishSettings() { return MakeFormatSettings("M/d/yy", '.'); }
-
-const TextCollator& RussianCollator() {
-  static TextCollator collator("ru_RU");
-  return collator;
-}
-
-// Four rows whose keys order differently in every column; series, numbers and
-// thicknesses also order differently as texts than as numbers.
-std::vector<Row> MeasurementRows() {
-  return {
-      {"1", "12:30:05", "17.06.2014", "9", "2", "Бетон", "10,50", "1500"},
-      {"2", "08:15:00", "17.06.2014", "10", "1", "Кирпич", "9,75", "4200"},
-      {"3", "23:59:59", "16.06.2014", "2", "30", "Газобетон", "1,20", "980"},
-      {"4", "00:00:01", "01.01.2015", "100", "4", "бетон", "0,05", "2000"},
-  };
-}
 
 struct OrderCase {
   int column;

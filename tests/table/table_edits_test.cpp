@@ -26,25 +26,13 @@ namespace {
 
 using test::AllCells;
 using test::MakeGrid;
+using test::MeasurementRows;
+using test::RussianCollator;
 using test::Row;
 
 const FormatSettings& Settings() {
   static const FormatSettings settings = MakeFormatSettings("dd.MM.yyyy", ',');
   return settings;
-}
-
-const TextCollator& Collator() {
-  static const TextCollator collator("ru_RU");
-  return collator;
-}
-
-std::vector<Row> MeasurementRows() {
-  return {
-      {"1", "12:30:05", "17.06.2014", "9", "2", "Бетон", "10,50", "1500"},
-      {"2", "08:15:00", "17.06.2014", "10", "1", "Кирпич", "9,75", "4200"},
-      {"3", "23:59:59", "16.06.2014", "2", "30", "Газобетон", "1,20", "980"},
-      {"4", "00:00:01", "01.01.2015", "100", "4", "бетон", "0,05", "2000"},
-  };
 }
 
 // All a user sees of the table besides the headings' widths.
@@ -87,8 +75,8 @@ std::vector<EditCase> EditCases() {
   std::vector<EditCase> cases;
   const auto sortCase = [&](const char* name, int column, int direction) {
     cases.push_back({name, MeasurementRows(), {3, 2, 3, 2},
-                     [=](GridData& g) { return SortGridEdit(g, column, direction, Settings(), Collator()); },
-                     [=](GridData& g) { SortGrid(g, column, direction, Settings(), Collator()); }});
+                     [=](GridData& g) { return SortGridEdit(g, column, direction, Settings(), RussianCollator()); },
+                     [=](GridData& g) { SortGrid(g, column, direction, Settings(), RussianCollator()); }});
   };
   cases.push_back({"delete a middle row", MeasurementRows(), {0, 2, 7, 2}, DeleteSelectedRowEdit,
                    [](GridData& g) { DeleteSelectedRow(g); }});
@@ -157,7 +145,7 @@ TEST(TableEdits, ChangesThatDoNothingGiveNoEdit) {
   EXPECT_EQ(DeleteSelectedRowEdit(grid), nullptr);
   EXPECT_EQ(MoveRowEdit(grid, 2, 2), nullptr);
   EXPECT_EQ(MoveRowEdit(grid, 2, 9), nullptr);
-  EXPECT_EQ(SortGridEdit(grid, 7, 0, Settings(), Collator()), nullptr);
+  EXPECT_EQ(SortGridEdit(grid, 7, 0, Settings(), RussianCollator()), nullptr);
   grid.SetSelection(before.selection);
   EXPECT_EQ(StateOf(grid), before);
   AddedRowsEdit nothing(grid);
@@ -169,7 +157,7 @@ TEST(TableEdits, ChangesThatDoNothingGiveNoEdit) {
 TEST(TableEdits, ASortThatMovesNoRowUndoesToTheSameTable) {
   GridData grid = MakeGrid(MeasurementRows());
   const TableState before = StateOf(grid);
-  std::unique_ptr<TableEdit> edit = SortGridEdit(grid, 0, 1, Settings(), Collator());
+  std::unique_ptr<TableEdit> edit = SortGridEdit(grid, 0, 1, Settings(), RussianCollator());
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(StateOf(grid), before);
   edit->Undo(grid);
@@ -181,7 +169,7 @@ TEST(TableEdits, ASortThatCannotReadACellGivesNoEditAndTouchesNothing) {
   rows[2][7] = "fast";
   GridData grid = MakeGrid(rows);
   const TableState before = StateOf(grid);
-  EXPECT_THROW(SortGridEdit(grid, 7, 1, Settings(), Collator()), EConvertError);
+  EXPECT_THROW(SortGridEdit(grid, 7, 1, Settings(), RussianCollator()), EConvertError);
   EXPECT_EQ(StateOf(grid), before);
 }
 
@@ -210,7 +198,7 @@ TEST(TableEdits, AChainUndoesInReverseAndRedoesInOrder) {
         edit = MoveRowEdit(grid, row, 1 + static_cast<int>(random() % static_cast<unsigned>(grid.RowCount() - 1)));
         break;
       case 2:
-        edit = SortGridEdit(grid, static_cast<int>(random() % 8), random() % 2 ? 1 : -1, Settings(), Collator());
+        edit = SortGridEdit(grid, static_cast<int>(random() % 8), random() % 2 ? 1 : -1, Settings(), RussianCollator());
         break;
     }
     if (edit == nullptr) continue;
@@ -233,7 +221,7 @@ TEST(TableEdits, AChainUndoesInReverseAndRedoesInOrder) {
 TEST(TableEdits, UndoneEditsKeepRowOriginsAndContentRevisionHonest) {
   GridData grid = MakeGrid(MeasurementRows());
   grid.TrackRowOrigins();
-  std::unique_ptr<TableEdit> sort = SortGridEdit(grid, 7, 1, Settings(), Collator());
+  std::unique_ptr<TableEdit> sort = SortGridEdit(grid, 7, 1, Settings(), RussianCollator());
   ASSERT_NE(sort, nullptr);
   EXPECT_NE(grid.RowOrigin(1), 1);
   sort->Undo(grid);
@@ -265,7 +253,7 @@ TEST(TableEdits, AnEditKeepsOnlyWhatItNeeds) {
   std::unique_ptr<TableEdit> move = MoveRowEdit(grid, 1, kRows - 1);
   ASSERT_NE(move, nullptr);
   EXPECT_LT(move->HeldBytes(), 64u);
-  std::unique_ptr<TableEdit> sort = SortGridEdit(grid, 7, 1, Settings(), Collator());
+  std::unique_ptr<TableEdit> sort = SortGridEdit(grid, 7, 1, Settings(), RussianCollator());
   ASSERT_NE(sort, nullptr);
   EXPECT_GE(sort->HeldBytes(), (kRows - 1) * sizeof(int));
   EXPECT_LT(sort->HeldBytes(), (kRows - 1) * sizeof(int) + 1024);
