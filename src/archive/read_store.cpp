@@ -107,7 +107,7 @@ std::string ReadsFolder() {
 FileResult MakeFolder(const std::string& folder, int lang, ExistingFolder existing) {
   const int error = MakePrivateFolder(folder, existing);
   if (error == 0) return FileResult::Ok();
-  return FileResult::Fail(std::string(PickUtf8(kCannotMakeFolder, lang)) + folder + ": " + SystemErrorText(error));
+  return FileResult::Fail(std::string(PickUtf8(kCannotMakeFolder, lang)) + folder + ": " + SystemErrorText(error, lang));
 }
 
 LocalStamp LocalStampNow() {

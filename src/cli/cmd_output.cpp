@@ -110,7 +110,7 @@ ExportResult WriteCsvToStandardOutput(const GridData& grid, char separator, cons
     result.status = ExportStatus::Failed;
   }
   if (result.status == ExportStatus::Failed) {
-    result.detail = std::string(PickUtf8(cli_texts::kStandardOutput, lang)) + ": " + SystemErrorText(error);
+    result.detail = std::string(PickUtf8(cli_texts::kStandardOutput, lang)) + ": " + SystemErrorText(error, lang);
   }
   return result;
 }
@@ -196,7 +196,7 @@ int CmdReport(CliContext& ctx, const CommandArgs& args) {
     const bool painted = report.PaintPdf(&device);
     if (!device.Flush() || !painted) {
       PrintLine(std::string(PickUtf8(cli_texts::kStandardOutput, ctx.lang)) + ": " +
-                SystemErrorText(device.Error() != 0 ? device.Error() : EIO));
+                SystemErrorText(device.Error() != 0 ? device.Error() : EIO, ctx.lang));
       return kExitData;
     }
     return kExitOk;

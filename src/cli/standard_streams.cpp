@@ -15,7 +15,7 @@ namespace rz47::cli {
 namespace {
 
 FileResult StreamFailure(const TextPair& stream, int lang, int error) {
-  return FileResult::Fail(std::string(PickUtf8(stream, lang)) + ": " + SystemErrorText(error));
+  return FileResult::Fail(std::string(PickUtf8(stream, lang)) + ": " + SystemErrorText(error, lang));
 }
 
 FileResult ReadStandardInput(std::string& bytes, int lang, std::uint64_t sizeCap) {

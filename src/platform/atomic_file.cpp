@@ -257,7 +257,7 @@ std::string FileReplacement::Reason(int lang) const {
     case Refusal::ForeignLinkInSharedFolder: return std::string(PickUtf8(kForeignLink, lang));
     case Refusal::None: break;
   }
-  return SystemErrorText(error_);
+  return SystemErrorText(error_, lang);
 }
 
 std::string FileReplacement::Message(int lang) const {

@@ -29,7 +29,7 @@ std::unique_ptr<FileLock> FileLock::TryTake(const std::string& path, Create crea
   if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (error != nullptr) {
-      *error = FileResult::Fail(std::string(PickUtf8(kCannotLock, lang)) + path + ": " + SystemErrorText(errno));
+      *error = FileResult::Fail(std::string(PickUtf8(kCannotLock, lang)) + path + ": " + SystemErrorText(errno, lang));
     }
     return nullptr;
   }
@@ -42,7 +42,7 @@ std::unique_ptr<FileLock> FileLock::TryTake(const std::string& path, Create crea
     ::close(fd);
     if (error != nullptr && lockError != EWOULDBLOCK) {
       *error =
-          FileResult::Fail(std::string(PickUtf8(kCannotLock, lang)) + path + ": " + SystemErrorText(lockError));
+          FileResult::Fail(std::string(PickUtf8(kCannotLock, lang)) + path + ": " + SystemErrorText(lockError, lang));
     }
     return nullptr;
   }

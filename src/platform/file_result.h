@@ -22,6 +22,9 @@ struct FileResult {
 
 // The system's text for an errno value (UTF-8 as the locale gives it).
 std::string SystemErrorText(int error);
+// The same in language `lang` whatever the environment's locale, where the system
+// has that language's texts (English always; Russian with ru_RU.UTF-8 installed).
+std::string SystemErrorText(int error, int lang);
 
 // "`what` PATH: the system's reason", in language `lang` (UTF-8).
 std::string FileErrorMessage(const TextPair& what, int lang, const std::string& path, int error);

@@ -104,7 +104,7 @@ class OutputRefusalsTest : public QObject {
     const QStringList lines = boxes_[0].text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], QText(texts::kExportError, lang));
-    const QString reason = QString::fromStdString(SystemErrorText(EACCES));
+    const QString reason = QString::fromStdString(SystemErrorText(EACCES, lang));
     QVERIFY2(lines[1].endsWith(QStringLiteral(": ") + reason), qPrintable(lines[1]));
     QVERIFY2(lines[1].contains(name), qPrintable(lines[1]));
     QVERIFY(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());

@@ -157,7 +157,7 @@ class ReadOnlyFolder {
 
 QString CannotWriteText(const QString& path, int error) {
   return QStringLiteral("Не удалось записать файл ") + path + QStringLiteral(": ") +
-         QString::fromStdString(SystemErrorText(error));
+         QString::fromStdString(SystemErrorText(error, 0));
 }
 
 }  // namespace
