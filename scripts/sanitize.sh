@@ -31,7 +31,10 @@ fi
 #                 export, report and locale pair (the costliest part of this run);
 #                 the writers they drive run here in-process in the output_* tests,
 #                 and the command-line code in the other cli_* tests.
-asan_excluded='^(packaging_deb|output_calc_workbooks|app_safety_output_refusals_test|cli_read_race_tests|cli_output_tests|cli_locales_tests)$'
+#  cli_device_tests  likewise starts rz47cli and rz47-gauge-sim for every device
+#                 command; the session and the link run in-process here in
+#                 device_session_tests, platform_link_tests and the fault campaign.
+asan_excluded='^(packaging_deb|output_calc_workbooks|app_safety_output_refusals_test|cli_read_race_tests|cli_output_tests|cli_locales_tests|cli_device_tests)$'
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
