@@ -389,7 +389,8 @@ class RememberedSettingsTest : public QObject {
     for (const std::string& path : {files.window, files.recentArchives}) {
       QFile file(QString::fromStdString(path));
       QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(QByteArray("\x00\xff\xfe=language=1\nleft=a\ncolumns=\x01\narchive=relative.rz4\n", 58));
+      static constexpr char kDamaged[] = "\x00\xff\xfe=language=1\nleft=a\ncolumns=\x01\narchive=relative.rz4\n";
+      file.write(kDamaged, sizeof kDamaged - 1);  // the zero byte at the start included
     }
     AppSession session({});
     MainWindow& form = session.MainForm();
