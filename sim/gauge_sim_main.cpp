@@ -83,13 +83,13 @@ void RemoveLink(const std::string& link, const std::string& target) {
 int main(int argc, char** argv) {
   using namespace rz47::sim;
   constexpr int kEnglish = 1;
-  std::vector<rz47::OptionSpec> specs{{.name = "fixture", .takesValue = true},
+  std::vector<rz47::OptionEntry> entries{{.name = "fixture", .takesValue = true},
                                       {.name = "link", .takesValue = true},
                                       {.name = "replay", .takesValue = true},
                                       {.name = "help", .letter = 'h'},
                                       {.name = "version"}};
-  for (const FaultOptionName& fault : FaultOptionNames()) specs.push_back({.name = fault.name, .takesValue = fault.takesCount});
-  const rz47::ParsedCommandLine line = rz47::ParseCommandLine(argc, argv, specs);
+  for (const FaultOptionName& fault : FaultOptionNames()) entries.push_back({.name = fault.name, .takesValue = fault.takesCount});
+  const rz47::ParsedCommandLine line = rz47::ParseCommandLine(argc, argv, entries);
   if (line.problem) return Usage(rz47::DescribeCommandLineProblem(*line.problem, kEnglish));
   if (!line.operands.empty()) return Usage("unexpected argument " + line.operands.front());
   // The fault options as the fault table reads them, in the order given.

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::array<rz47::OptionSpec, 2> kOptions{{{.name = "help", .letter = 'h'}, {.name = "version"}}};
+constexpr std::array<rz47::OptionEntry, 2> kOptions{{{.name = "help", .letter = 'h'}, {.name = "version"}}};
 
 // --help and --version print to standard output and end the program; -1 otherwise.
 int AnswerInformation(const rz47::ParsedCommandLine& line) {

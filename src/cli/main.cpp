@@ -30,7 +30,7 @@ namespace rz47::cli {
 namespace {
 
 // Options of the program as a whole, taken before or after the command.
-constexpr std::array<OptionSpec, 6> kGlobalOptions{{
+constexpr std::array<OptionEntry, 6> kGlobalOptions{{
     {.name = "port", .takesValue = true, .repeatable = true},
     {.name = "lang", .takesValue = true},
     {.name = "timeout", .takesValue = true},
@@ -40,7 +40,7 @@ constexpr std::array<OptionSpec, 6> kGlobalOptions{{
 }};
 
 // Options of the commands; each command names those it takes.
-constexpr std::array<OptionSpec, 10> kCommandOptions{{
+constexpr std::array<OptionEntry, 10> kCommandOptions{{
     {.letter = 'o', .takesValue = true},
     {.name = "merge", .takesValue = true},
     {.name = "dump", .takesValue = true},
@@ -154,7 +154,7 @@ int LanguageOf(const ParsedCommandLine& line) { return line.Value("lang") == "en
 
 bool IsGlobalOption(std::string_view key) {
   return std::any_of(kGlobalOptions.begin(), kGlobalOptions.end(),
-                     [key](const OptionSpec& spec) { return OptionKey(spec) == key; });
+                     [key](const OptionEntry& entry) { return OptionKey(entry) == key; });
 }
 
 }  // namespace
@@ -199,10 +199,10 @@ bool OutputSparesInput(const CliContext& ctx, const std::string& output, const T
 }
 
 int Main(int argc, char** argv) {
-  std::array<OptionSpec, kGlobalOptions.size() + kCommandOptions.size()> specs{};
+  std::array<OptionEntry, kGlobalOptions.size() + kCommandOptions.size()> entries{};
   std::copy(kCommandOptions.begin(), kCommandOptions.end(),
-            std::copy(kGlobalOptions.begin(), kGlobalOptions.end(), specs.begin()));
-  CommandArgs args{.operands = {}, .line = ParseCommandLine(argc, argv, specs)};
+            std::copy(kGlobalOptions.begin(), kGlobalOptions.end(), entries.begin()));
+  CommandArgs args{.operands = {}, .line = ParseCommandLine(argc, argv, entries)};
   const ParsedCommandLine& line = args.line;
   CliContext ctx;
   ctx.lang = LanguageOf(line);

@@ -33,11 +33,11 @@ std::string_view WrittenName(std::string_view written) { return written.substr(2
 
 // What getopt_long's '?' stood for: a value given to an option that takes none, or a
 // name it does not know.
-CommandLineProblem ClassifyRefusal(std::string_view written, std::span<const OptionSpec> specs) {
+CommandLineProblem ClassifyRefusal(std::string_view written, std::span<const OptionEntry> entries) {
   const std::string_view name = written.substr(0, written.find('='));
   if (name.starts_with("--") && name.size() < written.size()) {
-    for (const OptionSpec& spec : specs) {
-      if (!spec.name.empty() && spec.name == WrittenName(written) && !spec.takesValue) {
+    for (const OptionEntry& entry : entries) {
+      if (!entry.name.empty() && entry.name == WrittenName(written) && !entry.takesValue) {
         return {CommandLineProblem::Kind::UnexpectedValue, std::string(name)};
       }
     }
@@ -67,15 +67,15 @@ std::vector<std::string> ParsedCommandLine::Values(std::string_view key) const {
   return values;
 }
 
-std::string OptionKey(const OptionSpec& spec) {
-  return spec.name.empty() ? std::string(1, spec.letter) : std::string(spec.name);
+std::string OptionKey(const OptionEntry& entry) {
+  return entry.name.empty() ? std::string(1, entry.letter) : std::string(entry.name);
 }
 
-std::string OptionSpelling(const OptionSpec& spec) {
-  return spec.name.empty() ? std::string{'-', spec.letter} : "--" + std::string(spec.name);
+std::string OptionSpelling(const OptionEntry& entry) {
+  return entry.name.empty() ? std::string{'-', entry.letter} : "--" + std::string(entry.name);
 }
 
-ParsedCommandLine ParseCommandLine(std::span<const std::string> args, std::span<const OptionSpec> specs) {
+ParsedCommandLine ParseCommandLine(std::span<const std::string> args, std::span<const OptionEntry> entries) {
   // getopt_long wants writable strings and a program name before them.
   std::vector<std::string> words{"program"};
   words.insert(words.end(), args.begin(), args.end());
@@ -86,14 +86,14 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args, std::span<
   // "-" first: operands in place; ":" next: a missing value is told apart.
   std::string shortOptions = "-:";
   std::vector<option> longOptions;
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    const OptionSpec& spec = specs[i];
-    if (spec.letter != 0) {
-      shortOptions += spec.letter;
-      if (spec.takesValue) shortOptions += ':';
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const OptionEntry& entry = entries[i];
+    if (entry.letter != 0) {
+      shortOptions += entry.letter;
+      if (entry.takesValue) shortOptions += ':';
     }
-    if (!spec.name.empty()) {
-      longOptions.push_back({spec.name.data(), spec.takesValue ? required_argument : no_argument, nullptr,
+    if (!entry.name.empty()) {
+      longOptions.push_back({entry.name.data(), entry.takesValue ? required_argument : no_argument, nullptr,
                              kLongBase + static_cast<int>(i)});
     }
   }
@@ -103,10 +103,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args, std::span<
   for (option& entry : longOptions) entry.name = names.emplace_back(entry.name).c_str();
   longOptions.push_back({nullptr, 0, nullptr, 0});
 
-  const auto specOf = [&](int code) -> const OptionSpec* {
-    if (code >= kLongBase && code - kLongBase < static_cast<int>(specs.size())) return &specs[code - kLongBase];
-    for (const OptionSpec& spec : specs) {
-      if (spec.letter != 0 && spec.letter == code) return &spec;
+  const auto entryOf = [&](int code) -> const OptionEntry* {
+    if (code >= kLongBase && code - kLongBase < static_cast<int>(entries.size())) return &entries[code - kLongBase];
+    for (const OptionEntry& entry : entries) {
+      if (entry.letter != 0 && entry.letter == code) return &entry;
     }
     return nullptr;
   };
@@ -129,23 +129,23 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args, std::span<
       if (optopt != 0 && optopt < kLongBase) {
         note({CommandLineProblem::Kind::Unknown, std::string{'-', static_cast<char>(optopt)}});
       } else {
-        note(ClassifyRefusal(argv[at], specs));
+        note(ClassifyRefusal(argv[at], entries));
       }
     } else if (code == ':') {
-      const OptionSpec* spec = specOf(optopt);
-      note({CommandLineProblem::Kind::MissingValue, spec ? OptionSpelling(*spec) : std::string(argv[at])});
-    } else if (const OptionSpec* spec = specOf(code)) {
+      const OptionEntry* entry = entryOf(optopt);
+      note({CommandLineProblem::Kind::MissingValue, entry ? OptionSpelling(*entry) : std::string(argv[at])});
+    } else if (const OptionEntry* entry = entryOf(code)) {
       // getopt_long takes an unambiguous beginning for the name; a script that
       // shortened "--stats" to "--stat" would break on the next option to share it,
       // and a mistyped name would pass unnoticed. Names are written in full.
       const std::string_view written = argv[at];
-      if (code >= kLongBase && written.starts_with("--") && WrittenName(written) != spec->name) {
+      if (code >= kLongBase && written.starts_with("--") && WrittenName(written) != entry->name) {
         note({CommandLineProblem::Kind::Unknown, std::string(written.substr(0, written.find('=')))});
         continue;
       }
-      const std::string key = OptionKey(*spec);
-      if (!spec->repeatable && parsed.Has(key)) note({CommandLineProblem::Kind::Repeated, OptionSpelling(*spec)});
-      parsed.options.push_back({key, spec->takesValue && optarg != nullptr ? std::string(optarg) : std::string()});
+      const std::string key = OptionKey(*entry);
+      if (!entry->repeatable && parsed.Has(key)) note({CommandLineProblem::Kind::Repeated, OptionSpelling(*entry)});
+      parsed.options.push_back({key, entry->takesValue && optarg != nullptr ? std::string(optarg) : std::string()});
     }
   }
   // After "--" everything is an operand.
@@ -153,10 +153,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args, std::span<
   return parsed;
 }
 
-ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::span<const OptionSpec> specs) {
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::span<const OptionEntry> entries) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  return ParseCommandLine(args, specs);
+  return ParseCommandLine(args, entries);
 }
 
 std::string DescribeCommandLineProblem(const CommandLineProblem& problem, int lang) {

@@ -14,7 +14,7 @@
 
 namespace rz47 {
 
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;  // the long name without its dashes; empty for a short-only option
   char letter = 0;        // the short form, 0 for none
   bool takesValue = false;
@@ -22,7 +22,7 @@ struct OptionSpec {
 };
 
 struct GivenOption {
-  std::string key;    // OptionKey of its spec
+  std::string key;    // OptionKey of its entry
   std::string value;  // empty for an option without a value
 };
 
@@ -46,14 +46,14 @@ struct ParsedCommandLine {
   std::vector<std::string> Values(std::string_view key) const;
 };
 
-// How a spec's options are looked up and named: the long name, or the letter.
-std::string OptionKey(const OptionSpec& spec);
+// How an entry's options are looked up and named: the long name, or the letter.
+std::string OptionKey(const OptionEntry& entry);
 // The option as a user writes it: "--name", or "-o" for a short-only one.
-std::string OptionSpelling(const OptionSpec& spec);
+std::string OptionSpelling(const OptionEntry& entry);
 
-// Parses `args` (the program's arguments without its name) against `specs`.
-ParsedCommandLine ParseCommandLine(std::span<const std::string> args, std::span<const OptionSpec> specs);
-ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::span<const OptionSpec> specs);
+// Parses `args` (the program's arguments without its name) against `entries`.
+ParsedCommandLine ParseCommandLine(std::span<const std::string> args, std::span<const OptionEntry> entries);
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::span<const OptionEntry> entries);
 
 // The problem as one line, in language `lang` (UTF-8).
 std::string DescribeCommandLineProblem(const CommandLineProblem& problem, int lang);

@@ -14,7 +14,7 @@
 namespace rz47 {
 namespace {
 
-constexpr std::array<OptionSpec, 6> kSpecs{{
+constexpr std::array<OptionEntry, 6> kSpecs{{
     {.name = "lang", .takesValue = true},
     {.name = "port", .takesValue = true, .repeatable = true},
     {.name = "quiet"},
